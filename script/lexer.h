@@ -1,0 +1,46 @@
+#pragma once
+// The TKS lexer: a pull lexer over the script and the files it includes.
+// (Public interface fixed here; the lexer's own developer fills in the rest.)
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "script/char_stream.h"
+#include "script/run_context.h"
+#include "script/token.h"
+
+namespace tks {
+
+class Lexer {
+ public:
+  /// Reads `input` (the script, or standard input) for the run `ctx`.
+  Lexer(RunContext& ctx, std::unique_ptr<CharStream> input);
+  ~Lexer();
+
+  /// The next token code (TK_*, or a character code 0..255).
+  int next_token();
+  /// The next character above code 32, or -1; ends included files with `}`.
+  int next_nonblank_char();
+
+  /// Starts reading an included file: its frame goes on the stack, its line
+  /// count starts at 1, and `{` is un-read so it parses as a block.
+  void push_include(std::unique_ptr<CharStream> file, const std::string& name);
+  /// Number of include frames now open.
+  std::size_t include_depth() const;
+
+  const std::string& token_text() const { return ctx_.position.token_text; }
+  unsigned line_number() const { return ctx_.position.line_number; }
+
+  int pushback_token = -1;          ///< one un-read token; negative = empty
+  std::int64_t token_value = 0;     ///< value of the last token that carries one
+  int expression_depth = 0;         ///< raised while an expression is parsed
+
+ private:
+  struct Impl;
+  RunContext& ctx_;                 ///< state, environment and message position
+  std::unique_ptr<Impl> impl_;      ///< streams, include frames, helpers
+};
+
+}  // namespace tks

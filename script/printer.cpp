@@ -1,0 +1,101 @@
+#include "script/printer.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace tks {
+
+namespace {
+
+std::string vformat_text(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  char small[256];
+  const int needed = std::vsnprintf(small, sizeof small, format, copy);
+  va_end(copy);
+  if (needed < 0) return {};
+  if (static_cast<size_t>(needed) < sizeof small) return std::string(small, static_cast<size_t>(needed));
+  std::vector<char> big(static_cast<size_t>(needed) + 1);
+  std::vsnprintf(big.data(), big.size(), format, args);
+  return std::string(big.data(), static_cast<size_t>(needed));
+}
+
+}  // namespace
+
+std::string format_text(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = vformat_text(format, args);
+  va_end(args);
+  return text;
+}
+
+void Printer::print_message_prefix() {
+  if (position_.include_name) {
+    err_ << *position_.include_name << ": ";
+  } else if (options_.script_name) {
+    err_ << *options_.script_name << ": ";
+  }
+}
+
+void Printer::finish(const char* format, va_list args) {
+  if (format == nullptr) {
+    err_.flush();
+    return;
+  }
+  err_ << vformat_text(format, args) << ".\n";
+  err_.flush();
+}
+
+void Printer::report_warning(const char* format, ...) {
+  if (!options_.warnings) return;
+  print_message_prefix();
+  err_ << "TKS Warning (line " << position_.line_number << "): ";
+  va_list args;
+  va_start(args, format);
+  finish(format, args);
+  va_end(args);
+}
+
+void Printer::report_debug(const char* format, ...) {
+  if (!options_.debug) return;
+  print_message_prefix();
+  err_ << "TKS Debug: ";
+  va_list args;
+  va_start(args, format);
+  finish(format, args);
+  va_end(args);
+}
+
+int Printer::report_syntax_error_token() {
+  print_message_prefix();
+  err_ << "TKS Syntax error in line " << position_.line_number << ": `" << position_.token_text << "'.\n";
+  err_.flush();
+  return 1;
+}
+
+int Printer::report_syntax_error(const char* message) {
+  print_message_prefix();
+  err_ << "TKS Syntax error in line " << position_.line_number << " (`" << position_.token_text
+       << "'): " << message << ".\n";
+  err_.flush();
+  return 1;
+}
+
+void Printer::report_parser_out_of_memory() {
+  err_ << "TKS Error: Parser out of memory in line " << position_.line_number << ".";
+  if (!options_.no_compile) {
+    err_ << " Compilation aborted.";
+    options_.no_compile = 1;
+  }
+  err_ << "\n";
+  err_.flush();
+}
+
+void Printer::write_straight(const std::string& text) {
+  err_ << text;
+  err_.flush();
+}
+
+}  // namespace tks

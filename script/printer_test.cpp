@@ -1,0 +1,83 @@
+#include "script/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace tks {
+namespace {
+
+struct PrinterFixture {
+  std::ostringstream err;
+  RunOptions options;
+  SourcePosition position;
+  Printer printer{err, options, position};
+};
+
+TEST(Printer, WarningsAndDebugAreSilentUnlessSwitchedOn) {
+  PrinterFixture f;
+  f.options.script_name = "counter.tks";
+  f.printer.report_warning("Something %s", "odd");
+  f.printer.report_debug("Entering the parser");
+  EXPECT_EQ(f.err.str(), "");
+}
+
+TEST(Printer, PrefixComesFromIncludeThenScriptThenNothing) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> script;
+    std::optional<std::string> include;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"included file", std::string("main.tks"), std::string("inc.tks"),
+       "inc.tks: TKS Warning (line 12): Hello 7.\n"},
+      {"script", std::string("main.tks"), std::nullopt, "main.tks: TKS Warning (line 12): Hello 7.\n"},
+      {"standard input", std::nullopt, std::nullopt, "TKS Warning (line 12): Hello 7.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrinterFixture f;
+    f.options.warnings = 1;
+    f.options.script_name = c.script;
+    f.position.include_name = c.include;
+    f.position.line_number = 12;
+    f.printer.report_warning("Hello %d", 7);
+    EXPECT_EQ(f.err.str(), c.expected);
+  }
+}
+
+TEST(Printer, NullFormatStopsAfterTheHead) {
+  PrinterFixture f;
+  f.options.warnings = f.options.debug = 1;
+  f.printer.report_warning(nullptr);
+  f.printer.report_debug(nullptr);
+  EXPECT_EQ(f.err.str(), "TKS Warning (line 1): TKS Debug: ");
+}
+
+TEST(Printer, SyntaxErrorForms) {
+  PrinterFixture f;
+  f.options.script_name = "s.tks";
+  f.position.line_number = 3;
+  f.position.token_text = "frobnicate";
+  EXPECT_EQ(f.printer.report_syntax_error_token(), 1);
+  EXPECT_EQ(f.printer.report_syntax_error("Expected path"), 1);
+  EXPECT_EQ(f.err.str(),
+            "s.tks: TKS Syntax error in line 3: `frobnicate'.\n"
+            "s.tks: TKS Syntax error in line 3 (`frobnicate'): Expected path.\n");
+}
+
+TEST(Printer, OutOfMemoryAbortsCompilationOnce) {
+  PrinterFixture f;
+  f.options.script_name = "s.tks";
+  f.position.line_number = 9;
+  f.printer.report_parser_out_of_memory();
+  f.printer.report_parser_out_of_memory();
+  EXPECT_EQ(f.err.str(),
+            "TKS Error: Parser out of memory in line 9. Compilation aborted.\n"
+            "TKS Error: Parser out of memory in line 9.\n");
+  EXPECT_EQ(f.options.no_compile, 1);
+}
+
+}  // namespace
+}  // namespace tks

@@ -1,0 +1,32 @@
+#pragma once
+// Everything one run owns. The driver builds one per run; every phase takes
+// it by reference, and every test builds a fresh one.
+
+#include <ostream>
+
+#include "script/cookie_jar.h"
+#include "script/environment.h"
+#include "script/printer.h"
+#include "script/run_options.h"
+#include "script/script_state.h"
+
+namespace tks {
+
+struct RunContext {
+  RunContext(std::ostream& out_stream, std::ostream& err_stream, const Environment& environment)
+      : out(out_stream), env(environment), printer(err_stream, options, position) {}
+  RunContext(const RunContext&) = delete;
+  RunContext& operator=(const RunContext&) = delete;
+
+  ScriptState state;        ///< the script's settings, starting at the built-in defaults
+  RunOptions options;       ///< what the command line asked for
+  RunClock clock;           ///< the run's clock values
+  CookieJar cookies;        ///< the visitor's cookies, when a rule needs them
+  int inhibited = 0;        ///< action of the last inhibit rule that applied
+  SourcePosition position;  ///< line and token for messages, kept by the lexer
+  std::ostream& out;        ///< standard output: the response or the written script
+  const Environment& env;   ///< the environment seam
+  Printer printer;          ///< every diagnostic goes through here
+};
+
+}  // namespace tks

@@ -1,0 +1,10 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace tks {
+
+/// An owned script text; std::nullopt is the script's `none`.
+using Text = std::optional<std::string>;
+
+}  // namespace tks
