@@ -38,6 +38,12 @@ class Lexer {
   int expression_depth = 0;         ///< raised while an expression is parsed
 
  private:
+  friend class ExpressionEvaluator;
+  /// Stops reading: every stream and include frame is dropped, the position goes
+  /// back to the outermost script, and every later read sees the end of input.
+  /// The evaluator's way out of an expression nested too deeply to parse.
+  void abandon_input();
+
   struct Impl;
   RunContext& ctx_;                 ///< state, environment and message position
   std::unique_ptr<Impl> impl_;      ///< streams, include frames, helpers

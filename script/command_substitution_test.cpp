@@ -1,0 +1,96 @@
+#include "script/command_substitution.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "script/lexer_test_support.h"
+
+namespace tks {
+namespace {
+
+using testing::LexerRun;
+using testing::read_all;
+using testing::Seen;
+
+TEST(CommandSubstitution, CleaningTurnsControlBytesToSpacesAndDropsOneTrailingSpace) {
+  struct Case {
+    const char* name;
+    std::string raw;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"final newline", "42\n", "42"},
+      {"tab and newline", "a\tb\n", "a b"},
+      {"only one trailing space goes", "x  \n", "x  "},
+      {"NUL and other control bytes", std::string("a\0b\x1f\x7f\xff", 6), "a b \x7f\xff"},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(clean_command_output(c.raw), c.expected);
+  }
+}
+
+TEST(CommandSubstitution, RunsThroughTheShellAndKeepsTheFirstBytes) {
+  struct Case {
+    const char* name;
+    std::string command;
+    std::string expected;
+  };
+  std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  path.resize(std::min(path.size(), kCommandOutputLimit));
+  std::string many_y = "y";  // 512 lines of "y" fill the 1024 bytes kept
+  for (int line = 1; line < 512; ++line) many_y += " y";
+  const Case cases[] = {
+      {"echo", "echo 42", "42"},
+      {"printf with a tab", "printf 'a\\tb\\n'", "a b"},
+      {"the exit status is not looked at", "echo 5; exit 3", "5"},
+      {"nothing written", "true", ""},
+      {"a command that cannot be found", "/nonexistent/tickard-test 2>/dev/null", ""},
+      {"the program's environment", "printf %s \"$PATH\"", path},
+      {"longer output is cut", "printf '%02000d' 7", std::string(1024, '0')},
+      // Far more than a pipe holds: the command must not be left hanging.
+      {"much longer output", "yes | head -c 1000000", many_y},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(command_output(c.command), c.expected);
+  }
+}
+
+TEST(CommandSubstitution, BackquotesInTheScript) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<Seen> expected;
+  };
+  const std::vector<Case> cases = {
+      {"a number",
+       "`echo 42` bkg",
+       {{TK_VALUE, "42", 42, 1}, {TK_BKG, "bkg", {}, 1}, {TK_EOF, "bkg", {}, 1}}},
+      // A backslash in a command takes the next character literally, so the
+      // shell's own escapes need two.
+      {"a text", "`printf 'a\\\\tb\\\\n'`", {{TK_VALUE, "a b", 0, 1}, {TK_EOF, "a b", {}, 1}}},
+      {"a hexadecimal number", "`echo 0x1F`", {{TK_VALUE, "0x1F", 31, 1}, {TK_EOF, "0x1F", {}, 1}}},
+      {"an escaped backquote", "`printf '%s' 'a\\`b'`", {{TK_VALUE, "a`b", 0, 1}, {TK_EOF, "a`b", {}, 1}}},
+      {"a continued line",
+       "`echo 4\\\n\n2` bkg",
+       {{TK_VALUE, "42", 42, 3}, {TK_BKG, "bkg", {}, 3}, {TK_EOF, "bkg", {}, 3}}},
+      {"an unclosed command ends with its line",
+       "`echo 7\nbkg",
+       {{TK_VALUE, "7", 7, 2}, {TK_BKG, "bkg", {}, 2}, {TK_EOF, "bkg", {}, 2}}},
+      {"an empty command", "``", {{TK_VALUE, "", 0, 1}, {TK_EOF, "", {}, 1}}},
+      {"a command is cut after 1023 characters; the next one is dropped",
+       "`echo " + std::string(1017, '1') + "23`true`",
+       {{TK_VALUE, std::string(1017, '1') + "2", -1, 1}, {TK_VALUE, "", 0, 1}, {TK_EOF, "", {}, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LexerRun run(c.input);
+    EXPECT_EQ(c.expected, read_all(run));
+  }
+}
+
+}  // namespace
+}  // namespace tks

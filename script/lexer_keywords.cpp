@@ -1,0 +1,154 @@
+#include "script/lexer_keywords.h"
+
+#include <array>
+
+#include "script/token.h"
+
+namespace tks {
+
+namespace {
+
+constexpr KeywordKind P = KeywordKind::kPlain;
+constexpr KeywordKind V = KeywordKind::kValued;
+constexpr KeywordKind C = KeywordKind::kComputed;
+
+// The words never overlap, so one table serves the frame styles, the
+// variables and the keywords alike.
+constexpr auto kKeywords = std::to_array<Keyword>({
+    // Frame styles, valued by FrameStyle (`none` is its own keyword).
+    {"popup", TK_FRAMESTYLE, V, 1},
+    {"button", TK_FRAMESTYLE, V, 2},
+    {"defaultbutton", TK_FRAMESTYLE, V, 3},
+    {"shadow", TK_FRAMESTYLE, V, 4},
+    {"box", TK_FRAMESTYLE, V, 5},
+    // Variables, valued by their index into ScriptState::vars.
+    {"a", TK_VARIABLE, V, 0},
+    {"b", TK_VARIABLE, V, 1},
+    {"c", TK_VARIABLE, V, 2},
+    {"d", TK_VARIABLE, V, 3},
+    {"count", TK_VARIABLE, V, 4},
+    // Statement words.
+    {"bkg", TK_BKG, P, 0},
+    {"invis", TK_INVIS, P, 0},
+    {"trans", TK_TRANS, P, 0},
+    {"expires", TK_EXPIRES, P, 0},
+    {"align", TK_ALIGN, P, 0},
+    {"shift", TK_SHIFT, P, 0},
+    {"frame", TK_FRAME, P, 0},
+    {"vertical", TK_VERTICAL, P, 0},
+    {"horizontal", TK_HORIZONTAL, P, 0},
+    {"kern", TK_KERN, P, 0},
+    {"pad", TK_PAD, P, 0},
+    {"mindigits", TK_MINDIGITS, P, 0},
+    {"optimize", TK_OPTIMIZE, P, 0},
+    {"secure", TK_SECURE, P, 0},
+    {"cookie", TK_COOKIE, P, 0},
+    {"colorize", TK_COLORIZE, P, 0},
+    {"silent", TK_SILENT, P, 0},
+    {"redirect", TK_REDIRECT, P, 0},
+    {"reset", TK_RESET, P, 0},
+    {"seconds", TK_SECONDS, P, 0},
+    {"fork", TK_FORK, P, 0},
+    {"portable", TK_PORTABLE, P, 0},
+    {"group", TK_GROUP, P, 0},
+    {"reverse", TK_REVERSE, P, 0},
+    {"print", TK_PRINT, P, 0},
+    {"nocompile", TK_NOCOMPILE, P, 0},
+    {"signed", TK_SIGNED, P, 0},
+    {"unsigned", TK_UNSIGNED, P, 0},
+    {"include", TK_INCLUDE, P, 0},
+    {"increment", TK_INCREMENT, P, 0},
+    {"fudge", TK_FUDGE, P, 0},
+    {"sigma", TK_SIGMA, P, 0},
+    {"push", TK_PUSH, P, 0},
+    {"if", TK_IF, P, 0},
+    {"tri", TK_TRI, P, 0},
+    {"then", TK_THEN, P, 0},
+    {"from", TK_FROM, P, 0},
+    {"nodefault", TK_NODEFAULT, P, 0},
+    {"default", TK_DEFAULT, P, 0},
+    {"else", TK_ELSE, P, 0},
+    {"otherwise", TK_ELSE, P, 0},
+    // Families.
+    {"inhibit", TK_INHIBIT, V, 1},
+    {"concede", TK_INHIBIT, V, 0},
+    {"relay", TK_RELAY, V, 1},
+    {"serve", TK_RELAY, V, 0},
+    {"comma", TK_SEPARATOR, V, 0},
+    {"colon", TK_SEPARATOR, V, 1},
+    {"dash", TK_SEPARATOR, V, 2},
+    {"time", TK_SEPARATOR, V, 3},
+    {"zone", TK_SEPARATOR, V, 4},
+    {"stz", TK_TIMEZONE, V, 0},
+    {"utc", TK_TIMEZONE, V, 1},
+    {"gif", TK_FORMAT, V, 1},
+    {"gd", TK_FORMAT, V, 2},
+    {"xbm", TK_FORMAT, V, 3},
+    {"left", TK_LEFTRIGHT, V, -1},
+    {"right", TK_LEFTRIGHT, V, 1},
+    {"up", TK_UPDOWN, V, -1},
+    {"down", TK_UPDOWN, V, 1},
+    {"top", TK_TOPBOTTOM, V, -1},
+    {"bottom", TK_TOPBOTTOM, V, 1},
+    {"middle", TK_MIDDLE, V, 0},
+    {"center", TK_CENTER, V, 0},
+    {"none", TK_NONE, V, 0},
+    {"head", TK_KERNCLASS, V, 0},
+    {"tail", TK_KERNCLASS, V, 1},
+    {"digits", TK_KERNCLASS, V, 2},
+    {"commas", TK_KERNCLASS, V, 3},
+    {"spaces", TK_KERNCLASS, V, 4},
+    {"dots", TK_KERNCLASS, V, 5},
+    {"dashes", TK_KERNCLASS, V, 6},
+    {"colons", TK_KERNCLASS, V, 7},
+    {"plusses", TK_KERNCLASS, V, 8},
+    {"minuses", TK_KERNCLASS, V, 9},
+    {"times", TK_KERNCLASS, V, 10},
+    {"zones", TK_KERNCLASS, V, 11},
+    {"when", TK_WHEN, V, 1},
+    {"unless", TK_WHEN, V, -1},
+    {"yearly", TK_PERIOD, V, 1},
+    {"annually", TK_PERIOD, V, 1},
+    {"annualy", TK_PERIOD, V, 1},
+    {"monthly", TK_PERIOD, V, 2},
+    {"daily", TK_PERIOD, V, 3},
+    {"weekly", TK_PERIOD, V, -1},
+    // Numbers computed as they are read.
+    {"now", TK_NUMBER, C, CW_NOW},
+    {"random", TK_NUMBER, C, CW_RANDOM},
+    {"srandom", TK_NUMBER, C, CW_SRANDOM},
+    {"pop", TK_NUMBER, C, CW_POP},
+    {"tos", TK_NUMBER, C, CW_TOS},
+    // Words for operators.
+    {"sign", TK_SIGN, P, 0},
+    {"and", TK_LAND, P, 0},
+    {"xor", TK_LXOR, P, 0},
+    {"or", TK_LOR, P, 0},
+    {"begin", '{', P, 0},
+    {"end", '}', P, 0},
+    {"plus", '+', P, 0},
+    {"positive", '+', P, 0},
+    {"minus", '-', P, 0},
+    {"negative", '-', P, 0},
+    {"multiplied", '*', P, 0},
+    {"divided", '/', P, 0},
+    {"modulo", '%', P, 0},
+    {"modulus", '%', P, 0},
+    {"equal", '=', P, 0},
+    {"equals", '=', P, 0},
+    {"smaller", '<', P, 0},
+    {"lesser", '<', P, 0},
+    {"greater", '>', P, 0},
+    {"larger", '>', P, 0},
+});
+
+}  // namespace
+
+const Keyword* find_keyword(std::string_view word) {
+  for (const Keyword& keyword : kKeywords) {
+    if (keyword.word == word) return &keyword;
+  }
+  return nullptr;
+}
+
+}  // namespace tks

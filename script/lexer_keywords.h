@@ -1,0 +1,30 @@
+#pragma once
+// The words the lexer knows: keywords, their synonyms, the frame styles, the
+// one-letter variables and the words whose value is computed when read.
+
+#include <cstdint>
+#include <string_view>
+
+namespace tks {
+
+/// What a known word does to `token_value`.
+enum class KeywordKind {
+  kPlain,     ///< sets no value
+  kValued,    ///< sets `value`
+  kComputed,  ///< `value` is a ComputedWord; the lexer computes the number
+};
+
+/// The words whose number is computed at the moment they are read.
+enum ComputedWord { CW_NOW, CW_RANDOM, CW_SRANDOM, CW_POP, CW_TOS };
+
+struct Keyword {
+  std::string_view word;  ///< in lower case
+  int token;              ///< the token code it yields
+  KeywordKind kind;       ///< how `value` is used
+  std::int64_t value;     ///< the token's value, or the ComputedWord
+};
+
+/// The entry for a lower-case word, or nullptr when the word is not known.
+const Keyword* find_keyword(std::string_view word);
+
+}  // namespace tks

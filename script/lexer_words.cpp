@@ -1,0 +1,70 @@
+// Words: keywords in any case, the one-letter variables, the numbers computed
+// as they are read, and the words that are dropped.
+
+#include "script/lexer_impl.h"
+#include "script/lexer_keywords.h"
+
+namespace tks {
+
+namespace {
+
+bool is_word_char(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 128; }
+
+int ascii_lower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+
+}  // namespace
+
+int Lexer::Impl::read_word(int c) {
+  std::string& word = text();
+  word.clear();
+  do {
+    word.push_back(static_cast<char>(ascii_lower(c)));
+    c = get();
+  } while (is_word_char(c) && word.size() < kTokenTextLimit);
+  // A digit, an underscore or any other character ends the word; so does the
+  // cut, whose next character starts the next token.
+  unget(c);
+  return classify_word();
+}
+
+int Lexer::Impl::classify_word() {
+  const Keyword* keyword = find_keyword(text());
+  if (keyword == nullptr) return kDropped;
+  switch (keyword->kind) {
+    case KeywordKind::kPlain:
+      break;
+    case KeywordKind::kValued:
+      owner.token_value = keyword->value;
+      break;
+    case KeywordKind::kComputed:
+      owner.token_value = computed_value(static_cast<int>(keyword->value));
+      break;
+  }
+  return keyword->token;
+}
+
+std::int64_t Lexer::Impl::computed_value(int which) {
+  ScriptState& state = ctx.state;
+  constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
+  // stack_top stays within the stack even if it was left out of range.
+  const auto below_top = [&state] { return (state.stack_top + kValueStackSize - 1) % kValueStackSize; };
+  switch (which) {
+    case CW_NOW:
+      return ctx.clock.now;
+    case CW_RANDOM:
+      next_random(state.random_seed);
+      state.random_seed &= ~kTopBit;
+      return static_cast<std::int64_t>(state.random_seed);
+    case CW_SRANDOM:
+      return static_cast<std::int64_t>(next_random(state.random_seed));
+    case CW_POP:
+      state.stack_top = below_top();
+      return state.stack[state.stack_top];
+    case CW_TOS:
+      return state.stack[below_top()];
+    default:
+      return 0;
+  }
+}
+
+}  // namespace tks
