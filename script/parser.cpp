@@ -1,0 +1,140 @@
+// The statement dispatch and the helpers every statement shares.
+
+#include "script/parser.h"
+
+#include <new>
+
+#include "script/parser_internal.h"
+
+namespace tks {
+
+namespace {
+
+constexpr ColourFields kBkgFields = {&ScriptState::bkg_red, &ScriptState::bkg_green, &ScriptState::bkg_blue};
+constexpr ColourFields kInvisFields = {&ScriptState::invis_red, &ScriptState::invis_green,
+                                       &ScriptState::invis_blue};
+
+}  // namespace
+
+int parse_script(RunContext& ctx, Lexer& lexer) {
+  Parser parser(ctx, lexer);
+  return parser.parse_block() == PR_DONE ? 0 : 1;
+}
+
+// clang-format off
+// (One row per statement keyword: the dispatch table reads best as a table.)
+ParseResult Parser::parse_statement() {
+  const int token = next();
+  switch (token) {
+    case TK_EOF:        return parse_end_of_input();
+    case TK_SHEBANG:    return parse_shebang();
+    case TK_DEFINE:     return parse_graphic(static_cast<int>(lexer_.token_value));
+
+    // Colours and transparency.
+    case TK_BKG:        return parse_colour(kBkgFields);
+    case TK_INVIS:      return parse_colour(kInvisFields);
+    case TK_COLORIZE:   return parse_colorize();
+    case TK_TRANS:      return parse_switch(state_.trans, true, true);
+    case TK_OPTIMIZE:   return parse_switch(state_.optimize, true, true);
+
+    // Layout.
+    case TK_FRAME:      return parse_frame();
+    case TK_PAD:        return parse_pad();
+    case TK_KERN:       return parse_kern();
+    case TK_ALIGN:      return parse_align();
+    case TK_SHIFT:      return parse_shift();
+    case TK_VERTICAL:   return parse_vertical(1);
+    case TK_HORIZONTAL: return parse_vertical(0);
+
+    // Counter text.
+    case TK_SEPARATOR:  return parse_text_char(static_cast<int>(lexer_.token_value));
+    case TK_GROUP:      return parse_group();
+    case TK_REVERSE:    return parse_reverse();
+    case TK_MINDIGITS:  return parse_mindigits();
+
+    // Script options.
+    case TK_PORTABLE:   return parse_switch(state_.portable, true, true);
+    case TK_NOCOMPILE:  return parse_switch(state_.nocompile, true, true);
+    case TK_SECURE:     return parse_switch(state_.secure, true, false);
+    case TK_EXPIRES:    return parse_expires();
+
+    // Counting and time.
+    case TK_VARIABLE:   return parse_assignment(static_cast<int>(lexer_.token_value));
+    case TK_SIGNED:     return parse_signedness(1);
+    case TK_UNSIGNED:   return parse_signedness(0);
+    case TK_INCREMENT:  return parse_increment();
+    case TK_FUDGE:      return parse_fudge();
+    case TK_SIGMA:      return parse_sigma();
+    case TK_PUSH:       return parse_push();
+    case TK_RESET:      return parse_reset();
+    case TK_AT:         return parse_stamp();
+    case TK_SECONDS:    return parse_switch(state_.seconds, true, true);
+    case TK_TIMEZONE:   return parse_time_zone(static_cast<int>(lexer_.token_value));
+
+    // Conditions and actions.
+    case TK_SILENT:     return parse_switch(state_.silent, true, false);
+    case TK_PRINT:      return parse_print();
+    case TK_REDIRECT:   return parse_redirect();
+    case TK_COOKIE:     return parse_cookie();
+    case TK_FORK:       return parse_fork();
+    case TK_INHIBIT:    return parse_inhibit(static_cast<int>(lexer_.token_value));
+    case TK_RELAY:      return parse_relay(static_cast<int>(lexer_.token_value));
+
+    // Blocks and control flow.
+    case '{':           return parse_begin();
+    case '}':           return PR_END;
+    case TK_IF:         return parse_if();
+    case TK_TRI:        return parse_tri();
+    case '[':           return parse_array();
+    case TK_INCLUDE:    return parse_include();
+
+    // Words that only continue a statement land here too; the token is dropped.
+    default:            ctx_.printer.report_syntax_error_token(); return PR_DONE;
+  }
+}
+// clang-format on
+
+ValueRead Parser::read_value() {
+  const int token = evaluator_.evaluate_expression();
+  return {token, token == TK_NUMBER ? evaluator_.value() : 0};
+}
+
+Text Parser::copy_token_text(int line_offset) {
+  try {
+    // A script text ends at its first NUL byte, like every text the state holds.
+    return std::string(lexer_.token_text().c_str());
+  } catch (const std::bad_alloc&) {
+    ctx_.position.line_number += line_offset;
+    ctx_.printer.report_parser_out_of_memory();
+    ctx_.position.line_number -= line_offset;
+    return std::nullopt;
+  }
+}
+
+ParseResult Parser::unexpected_eof() {
+  ctx_.printer.report_syntax_error("Unexpected end of file");
+  return PR_ABORT;
+}
+
+ParseResult Parser::reject(int token, const char* message) {
+  if (token == TK_EOF) return unexpected_eof();
+  ctx_.printer.report_syntax_error(message);
+  unread(token);
+  return PR_DONE;
+}
+
+ParseResult Parser::parse_switch(int& flag, bool none_clears, bool default_clears) {
+  const int token = next();
+  const bool clears = (token == TK_NONE && none_clears) || (token == TK_DEFAULT && default_clears);
+  if (!clears) unread(token);
+  if (storing()) flag = clears ? 0 : 1;
+  return PR_DONE;
+}
+
+bool Parser::too_deep(const char* message) {
+  if (nesting < kMaxNesting) return false;
+  ctx_.printer.report_syntax_error(message);
+  return true;
+}
+
+}  // namespace tks
