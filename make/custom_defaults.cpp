@@ -1,8 +1,83 @@
 #include "make/custom_defaults.h"
 
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+#include "make/defaults_header.h"
+#include "make/defaults_source.h"
+#include "render/picture.h"
+#include "render/picture_set.h"
+
 namespace tks {
 
-// Placeholder until make mode lands.
-void write_custom_defaults(RunContext& ctx) { ctx.printer.report_debug("Creating new defaults"); }
+namespace {
+
+constexpr const char* kHeaderName = "tksdefaults.h";
+constexpr const char* kHeaderOldName = "tksdefaults.h.old";
+constexpr const char* kSourceName = "tksdefaults.c";
+constexpr const char* kSourceOldName = "tksdefaults.c.old";
+
+/// Keeps the previous file under its .old name; there may be none to keep.
+void keep_old_copy(const char* name, const char* old_name) { static_cast<void>(std::rename(name, old_name)); }
+
+/// The picture whose pixels and palette Graphic `id` is written from, or null.
+gdImagePtr source_picture(const RunContext& ctx, const PictureSet& pictures, int id) {
+  const bool array_form = (ctx.state.graphics[id].flags & kGraphicArrayForm) != 0;
+  return pictures.image(array_form ? GR_ARRAY : id);
+}
+
+/// Writes one Graphic's image block if it has a picture; true when written.
+bool write_graphic(std::ostream& out, const RunContext& ctx, const PictureSet& pictures, int id) {
+  const GraphicDef& def = ctx.state.graphics[id];
+  if ((def.flags & kGraphicAvailable) == 0) return false;
+  gdImagePtr source = source_picture(ctx, pictures, id);
+  if (source == nullptr) return false;
+  const PictureRect rect{def.x, def.y, def.width, def.height};
+  if (!gdImageTrueColor(source)) {
+    write_image_block(out, id, *source, rect);
+    return true;
+  }
+  // The records hold palette pictures only; a true-colour one is written as
+  // its closest palette form rather than read as rows it does not have.
+  Picture palette(gdImageCreatePaletteFromTrueColor(source, 0, gdMaxColors));
+  if (palette == nullptr) return false;
+  write_image_block(out, id, *palette, rect);
+  return true;
+}
+
+void write_source(std::ostream& out, RunContext& ctx) {
+  write_defaults_source_opening(out);
+  PictureSet pictures(ctx);
+  pictures.prepare_array_picture(false);
+  std::array<bool, kBuiltinGraphicCount> written{};
+  for (int id = 0; id < kBuiltinGraphicCount; ++id) {
+    pictures.load_graphic(id);
+    written[id] = write_graphic(out, ctx, pictures, id);
+  }
+  write_default_table(out, written);
+}
+
+}  // namespace
+
+void write_custom_defaults(RunContext& ctx) {
+  ctx.printer.report_debug("Creating new defaults");
+  keep_old_copy(kHeaderName, kHeaderOldName);
+  std::ofstream header(kHeaderName, std::ios::binary | std::ios::trunc);
+  if (!header) {
+    ctx.printer.write_straight("TKS Make: Can't create tksdefaults.h\n");
+    return;
+  }
+  write_defaults_header(header, ctx.state);
+  header.close();
+
+  keep_old_copy(kSourceName, kSourceOldName);
+  std::ofstream source(kSourceName, std::ios::binary | std::ios::trunc);
+  if (!source) {
+    ctx.printer.write_straight("TKS Make: Can't create tksdefaults.c\n");
+    return;
+  }
+  write_source(source, ctx);
+}
 
 }  // namespace tks

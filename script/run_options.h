@@ -46,6 +46,7 @@ struct RunClock {
   std::tm now_tm{};         ///< broken-down display time
   int zone_hours = 0;       ///< display clock's offset from UTC, hours part
   int zone_minutes = 0;     ///< display clock's offset from UTC, minutes part (0..59)
+  int zone_west = 0;        ///< 1 when that offset is west of UTC: keeps the sign when zone_hours is 0
   int week_number = 0;      ///< weeks since Sunday 1997-05-18 of the display clock
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 // Everything one script says, with its built-in defaults. One instance per
 // run, owned by the run and passed by reference to every phase.
+// The defaults a customized build may change come from builtin_defaults.h.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "script/builtin_defaults.h"
 #include "script/rules.h"
 #include "script/tables.h"
 #include "script/text.h"
@@ -53,45 +55,48 @@ struct ScriptState {
   int stamp_week = -1;                  ///< week number of last run
 
   // --- Counter text ---
-  std::array<char, kTextCharCount + 1> text_chars{',', ':', '-', 'T', 'Z', '\0'};  ///< by TextCharId; 0 = left out
-  int min_digits = 1;                   ///< minimum digits, 1..127
-  unsigned group_size = 3;              ///< digits per group
-  unsigned group_separator = KC_COMMAS; ///< kern class 3, 4 or 5 drawn between groups
-  int reverse_digits = 0;               ///< digits drawn in reverse order
-  int reverse_commas = 0;               ///< separators placed in reverse order
-  int seconds = 0;                      ///< time displays include seconds
-  int time_zone = 0;                    ///< 0 stz (local), 1 utc
-  std::int64_t zone_offset = 0;         ///< seconds added before breaking the time down
-  Text print_text;                      ///< text drawn instead of the counter
-  int print_sets_count = 0;             ///< 1: print_text is read as the count instead
+  std::array<char, kTextCharCount + 1> text_chars = builtin::kTextChars;  ///< by TextCharId; 0 = left out
+  int min_digits = 1;                                                     ///< minimum digits, 1..127
+  unsigned group_size = builtin::kGroupSize;                              ///< digits per group
+  unsigned group_separator = builtin::kGroupSeparator;  ///< kern class 3, 4 or 5 drawn between groups
+  int reverse_digits = builtin::kReverseDigits;         ///< digits drawn in reverse order
+  int reverse_commas = builtin::kReverseCommas;         ///< separators placed in reverse order
+  int seconds = builtin::kSeconds;                      ///< time displays include seconds
+  int time_zone = builtin::kTimeZone;                   ///< 0 stz (local), 1 utc
+  std::int64_t zone_offset = builtin::kZoneOffset;      ///< seconds added before breaking the time down
+  Text print_text;                                      ///< text drawn instead of the counter
+  int print_sets_count = 0;                             ///< 1: print_text is read as the count instead
 
   // --- Pictures and layout ---
-  std::array<GraphicDef, kGraphicCount> graphics{};  ///< by GraphicId
-  std::array<int, kGraphicCount> nodefault{};        ///< 1: no built-in picture
-  unsigned frame = FS_NONE;                          ///< FrameStyle
-  unsigned pad_top = 0;                              ///< pixels above the counter layer
-  unsigned pad_bottom = 0;                           ///< pixels below
-  unsigned pad_left = 0;                             ///< pixels left
-  unsigned pad_right = 0;                            ///< pixels right
-  std::array<int, kKernClassCount> kern{};           ///< pixels after each picture, by class
-  std::array<int, kKernClassCount> halign{};         ///< -1 left, 0 center, 1 right
-  std::array<int, kKernClassCount> valign{};         ///< -1 top, 0 middle, 1 bottom
-  std::array<int, kKernClassCount> hashift{};        ///< horizontal alignment offset
-  std::array<int, kKernClassCount> vashift{};        ///< vertical alignment offset
-  int hshift_flag = 0;                               ///< -1 left, 1 right, 0 none
-  unsigned hshift = 0;                               ///< pixels of horizontal shift
-  int vshift_flag = 0;                               ///< -1 up, 1 down, 0 none
-  unsigned vshift = 0;                               ///< pixels of vertical shift
-  int vertical = 0;                                  ///< counter runs top to bottom
-  unsigned bkg_red = 255, bkg_green = 255, bkg_blue = 255;   ///< frame layer colour
-  unsigned invis_red = 7, invis_green = 17, invis_blue = 37; ///< the transparent colour
-  unsigned colorize_red = 0, colorize_green = 0, colorize_blue = 0;  ///< colorize colour
-  int trans = 0;                                     ///< invisible colour transparent in output
-  int optimize = 0;                                  ///< optimize the output picture
+  std::array<GraphicDef, kGraphicCount> graphics{};              ///< by GraphicId
+  std::array<int, kGraphicCount> nodefault{};                    ///< 1: no built-in picture
+  unsigned frame = builtin::kFrame;                              ///< FrameStyle
+  unsigned pad_top = builtin::kPadTop;                           ///< pixels above the counter layer
+  unsigned pad_bottom = builtin::kPadBottom;                     ///< pixels below
+  unsigned pad_left = builtin::kPadLeft;                         ///< pixels left
+  unsigned pad_right = builtin::kPadRight;                       ///< pixels right
+  std::array<int, kKernClassCount> kern = builtin::kKern;        ///< pixels after each picture, by class
+  std::array<int, kKernClassCount> halign = builtin::kHalign;    ///< -1 left, 0 center, 1 right
+  std::array<int, kKernClassCount> valign = builtin::kValign;    ///< -1 top, 0 middle, 1 bottom
+  std::array<int, kKernClassCount> hashift = builtin::kHashift;  ///< horizontal alignment offset
+  std::array<int, kKernClassCount> vashift = builtin::kVashift;  ///< vertical alignment offset
+  int hshift_flag = builtin::kHshiftFlag;                        ///< -1 left, 1 right, 0 none
+  unsigned hshift = builtin::kHshift;                            ///< pixels of horizontal shift
+  int vshift_flag = builtin::kVshiftFlag;                        ///< -1 up, 1 down, 0 none
+  unsigned vshift = builtin::kVshift;                            ///< pixels of vertical shift
+  int vertical = builtin::kVertical;                             ///< counter runs top to bottom
+  unsigned bkg_red = builtin::kBkgRed, bkg_green = builtin::kBkgGreen,
+           bkg_blue = builtin::kBkgBlue;  ///< frame layer colour
+  unsigned invis_red = builtin::kInvisRed, invis_green = builtin::kInvisGreen,
+           invis_blue = builtin::kInvisBlue;  ///< the transparent colour
+  unsigned colorize_red = builtin::kColorizeRed, colorize_green = builtin::kColorizeGreen,
+           colorize_blue = builtin::kColorizeBlue;  ///< colorize colour
+  int trans = builtin::kTrans;                      ///< invisible colour transparent in output
+  int optimize = builtin::kOptimize;                ///< optimize the output picture
 
   // --- Output and actions ---
   int silent = 0;                        ///< no image or text is written
-  int expires = 0;                       ///< seconds to expiry, at most 31536000
+  int expires = builtin::kExpires;       ///< seconds to expiry, at most 31536000
   Text redirect_url;                     ///< URL to redirect to
   int redirect_mode = 0;                 ///< 0 none, 1 `redirect`, -1 `redirect ... !`
   std::vector<InhibitRule> inhibit_list; ///< in script order
