@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "writer/statement_test_support.h"
+#include "writer/statements.h"
+
+namespace tks {
+namespace {
+
+using testing::expect_statements;
+using testing::Mode;
+using testing::no_setup;
+
+TEST(ForkStatement, QuotedCommandOrNone) {
+  expect_statements({{"none", Mode::kNormal, no_setup, ""},
+                     {"none portable", Mode::kPortable, no_setup, "fork none\n"},
+                     {"none publish", Mode::kPublish, no_setup, ""},
+                     {"command with a quote", Mode::kNormal,
+                      [](RunContext& c) { c.state.fork_command = "echo \"hi\" >/dev/null"; },
+                      "fork \"echo \\\"hi\\\" >/dev/null\"\n"},
+                     {"publish command", Mode::kPublish, [](RunContext& c) { c.state.fork_command = "log"; },
+                      "fork \"log\"\n"}},
+                    write_fork);
+}
+
+TEST(SilentStatement, BlankWhenTheRedirectFollowsOnTheSameLine) {
+  expect_statements({{"off", Mode::kNormal, no_setup, ""},
+                     {"alone", Mode::kNormal, [](RunContext& c) { c.state.silent = 1; }, "silent\n"},
+                     {"with redirect", Mode::kNormal,
+                      [](RunContext& c) {
+                        c.state.silent = 1;
+                        c.state.redirect_url = "http://x/";
+                      },
+                      "silent "},
+                     {"portable", Mode::kPortable, [](RunContext& c) { c.state.silent = 1; }, "silent "}},
+                    write_silent);
+}
+
+TEST(SilentStatement, OwnLineWhenCommentsFollow) {
+  std::ostringstream out, err;
+  MapEnvironment env;
+  RunContext ctx(out, err, env);
+  ctx.state.silent = 1;
+  ctx.state.redirect_url = "http://x/";
+  ctx.options.elaborate = 1;
+  std::string text;
+  WriteSession w(ctx, text);
+  write_silent(w);
+  write_redirect(w);
+  const std::string frame(79, '#');
+  EXPECT_EQ(text, "\n" + frame + "\n##\n## Do not produce any output.\n##\n" + frame + "\n\nsilent\n\n" +
+                      frame +
+                      "\n##\n"
+                      "## Redirect browser to a different URL. Must contain the full URL, starting\n"
+                      "## with \"http://\" or \"ftp://\" and such. Typically combined with \"silent.\"\n"
+                      "##\n"
+                      "## May be followed by an exclamation point to turn off inhibition when using\n"
+                      "## the `-r' command line override.\n"
+                      "##\n"
+                      "## Without the exclamation point, TKS interprets the \"redirect\" keyword as\n"
+                      "## \"redirect as well as inhibit\".\n"
+                      "##\n" +
+                      frame + "\n\nredirect \"http://x/\"\n");
+}
+
+TEST(RedirectStatement, QuotedUrlWithOptionalBang) {
+  expect_statements({{"none", Mode::kNormal, no_setup, ""},
+                     {"url", Mode::kNormal,
+                      [](RunContext& c) {
+                        c.state.redirect_url = "http://x/";
+                        c.state.redirect_mode = 1;
+                      },
+                      "redirect \"http://x/\"\n"},
+                     {"url with bang", Mode::kNormal,
+                      [](RunContext& c) {
+                        c.state.redirect_url = "http://x/";
+                        c.state.redirect_mode = -1;
+                      },
+                      "redirect \"http://x/\"!\n"},
+                     {"none portable", Mode::kPortable, no_setup, "redirect none\n"},
+                     {"none publish", Mode::kPublish, no_setup, "redirect none\n"}},
+                    write_redirect);
+}
+
+}  // namespace
+}  // namespace tks

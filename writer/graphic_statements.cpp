@@ -1,0 +1,72 @@
+// The Graphic definitions, each headed (with -e) by what it defines, and the
+// notes that name the Graphics a script leaves to the built-in pictures.
+
+#include "script/tables.h"
+#include "writer/block_texts.h"
+#include "writer/statements.h"
+
+namespace tks {
+
+namespace {
+
+bool has_text(const Text& text) { return text.has_value() && !text->empty(); }
+
+bool defined_by_path(const GraphicDef& def) { return has_text(def.path) && def.format != PF_UNSET; }
+
+bool defined_as_array(const GraphicDef& def) { return (def.flags & kGraphicArrayForm) != 0; }
+
+void write_definition(WriteSession& w, int g) {
+  const GraphicDef& def = w.state.graphics[g];
+  const char define_char = kGraphics[g].define_char;
+  if (defined_as_array(def)) {
+    w.putf("#%c [%i, %i, %i, %i]\n", define_char, def.x, def.y, def.width, def.height);
+    return;
+  }
+  w.putf("#%c ", define_char);
+  w.put_quoted(*def.path, /*as_path=*/true);
+  const int format = def.format >= PF_GIF && def.format <= PF_XBM ? def.format : PF_GIF;
+  w.putf(" %s\n", std::string(kPictureFormatNames[format]).c_str());
+}
+
+void write_definition_heading(WriteSession& w, int g) {
+  const GraphicInfo& info = kGraphics[g];
+  w.putf("%s## Define `#%c' (%s)", g == 0 ? "" : "\n", info.define_char,
+         std::string(info.description).c_str());
+  // A published path points into the default directory, which may not be the reader's.
+  const bool path_to_change = w.publish && !defined_as_array(w.state.graphics[g]);
+  w.put(path_to_change ? "  ===> CHANGE THE PATH BELOW AS NEEDED <===\n" : ":\n");
+}
+
+}  // namespace
+
+void write_graphics(WriteSession& w) {
+  if (w.elaborate) append_comment_block(w.out, graphics_block(), /*first_of_output=*/true);
+  // With a picture directory every Graphic has somewhere to come from, so none is noted as unused.
+  const bool directory_defined = defined_by_path(w.state.graphics[GR_DIRECTORY]);
+  bool first_item = true;
+  bool previous_was_note = false;
+  for (int g = 0; g < kGraphicCount; ++g) {
+    const GraphicDef& def = w.state.graphics[g];
+    const bool defined = defined_as_array(def) || defined_by_path(def);
+    if (defined) {
+      if (w.elaborate) write_definition_heading(w, g);
+      write_definition(w, g);
+      first_item = previous_was_note = false;
+    } else if (w.elaborate && !directory_defined && (!w.publish || g <= GR_TILE)) {
+      w.putf("%s## Graphic `#%c' (%s) not used in this script.\n",
+             first_item || previous_was_note ? "" : "\n", kGraphics[g].define_char,
+             std::string(kGraphics[g].description).c_str());
+      first_item = false;
+      previous_was_note = true;
+    }
+    if (w.state.nodefault[g] == 0) continue;
+    if (w.publish && !defined) {
+      // A sample script's reader gets no picture for it, so the built-in one must stay allowed.
+      w.state.nodefault[g] = 0;
+    } else {
+      w.putf("#%c nodefault\n", kGraphics[g].define_char);
+    }
+  }
+}
+
+}  // namespace tks

@@ -1,0 +1,48 @@
+#include "writer/write_session.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "writer/quoting.h"
+
+namespace tks {
+
+WriteSession::WriteSession(RunContext& run, std::string& text)
+    : ctx(run),
+      state(run.state),
+      out(text),
+      publish(run.options.publish != 0),
+      elaborate(run.options.elaborate != 0 || run.options.publish != 0),
+      portable(run.state.portable != 0 || run.options.publish != 0) {}
+
+void WriteSession::putf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int needed = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (needed > 0) {
+    std::vector<char> buffer(static_cast<size_t>(needed) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    out.append(buffer.data(), static_cast<size_t>(needed));
+  }
+  va_end(args);
+}
+
+void WriteSession::put_quoted(std::string_view text, bool as_path) {
+  if (!as_path) {
+    append_quoted(out, text);
+  } else if (publish && !text.empty()) {
+    append_quoted(out, published_path(text));
+  } else {
+    append_quoted(out, canonical_path(text));
+  }
+}
+
+void WriteSession::explain(const CommentBlock& block) {
+  if (elaborate) append_comment_block(out, block);
+}
+
+}  // namespace tks
