@@ -27,6 +27,10 @@ class PictureSet {
   gdImagePtr image(int id) const;
   /// Frees paths (when asked) and destroys the pictures of Graphics 0..last_id.
   void release_graphic_pictures(int last_id, bool free_paths);
+  /// Destroys Graphic `id`'s own picture at once and leaves none (used for the
+  /// background and the tile as soon as they are drawn). A built-in picture is
+  /// never destroyed. True when a picture was destroyed.
+  bool destroy_own_image(int id);
 
  private:
   struct Impl;

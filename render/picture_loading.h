@@ -1,0 +1,31 @@
+#pragma once
+// The steps of getting one picture into memory: composing a file name in the
+// picture directory, reading a picture file through gd, and colorizing.
+
+#include <string_view>
+
+#include "render/picture.h"
+#include "script/run_context.h"
+
+namespace tks {
+
+/// Longest file name a composed picture path may have, terminating zero included.
+inline constexpr std::size_t kPicturePathBufferSize = 1024;
+
+/// "<directory>/<base>.<extension of format>", without a second "/" when
+/// `ends_in_slash`; none when the name would not fit the path buffer.
+Text compose_picture_path(std::string_view directory, bool ends_in_slash, std::string_view base, int format);
+
+/// Whether a file of that name exists (no access rights asked).
+bool picture_file_exists(const std::string& name);
+
+/// Reads the file at `graphic.path` by `graphic.format`, reporting as it goes,
+/// and consumes the path whatever the outcome. Null when no picture came out.
+Picture read_picture_file(RunContext& ctx, GraphicDef& graphic, std::string_view description);
+
+/// Paints the palette entry of black (the lowest exact match, else the entry
+/// closest to black) in the given colour, unless that entry is the transparent
+/// one. True-colour pictures have no palette and are left alone.
+void colorize_picture(gdImagePtr picture, int red, int green, int blue);
+
+}  // namespace tks

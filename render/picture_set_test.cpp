@@ -1,0 +1,348 @@
+#include "render/picture_set.h"
+
+#include <gtest/gtest.h>
+
+#include "render/test_pictures.h"
+
+namespace tks {
+namespace {
+
+using namespace tks::testing;
+
+constexpr Rgb kRed{200, 0, 0};
+constexpr Rgb kGreen{0, 160, 0};
+
+GraphicDef& graphic(RunFixture& f, int id) { return f.ctx.state.graphics[static_cast<std::size_t>(id)]; }
+
+bool available(RunFixture& f, int id) { return (graphic(f, id).flags & kGraphicAvailable) != 0; }
+
+void speak(RunFixture& f) {
+  f.ctx.options.warnings = 1;
+  f.ctx.options.debug = 1;
+}
+
+TEST(PictureSet, ReadsGifGdAndXbmFiles) {
+  struct Case {
+    const char* name;
+    int format;
+    const char* source;  // as named in the debug message
+  };
+  const Case cases[] = {{"gif", PF_GIF, "GIF"},
+                        {"gd 1.x", PF_GD, "GD"},
+                        {"gd 2.x", PF_GD, "GD"},
+                        {"gd 2.x true colour", PF_GD, "GD"},
+                        {"xbm", PF_XBM, "Xbm"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string name = dir.file("one");
+    const std::string form = c.name;
+    Picture picture = solid_picture(4, 3, kWhite);
+    paint(picture.get(), 1, 2, 1, 1, kBlack);
+    paint(picture.get(), 3, 0, 1, 1, kRed);
+    make_transparent(picture.get(), kRed);
+    if (form == "gif") save_gif(picture.get(), name);
+    if (form == "gd 1.x") save_gd(picture.get(), name, GdForm::k1x);
+    if (form == "gd 2.x") save_gd(picture.get(), name, GdForm::k2xPalette);
+    if (form == "gd 2.x true colour") {
+      Picture true_colour(gdImageCreateTrueColor(4, 3));
+      gdImageCopy(true_colour.get(), picture.get(), 0, 0, 0, 0, 4, 3);
+      gdImageSetPixel(true_colour.get(), 3, 0, gdTrueColor(kRed.red, kRed.green, kRed.blue));
+      gdImageColorTransparent(true_colour.get(), gdTrueColor(kRed.red, kRed.green, kRed.blue));
+      save_gd(true_colour.get(), name, GdForm::k2xTrueColour);
+    }
+    if (form == "xbm") save_xbm({"....", "....", ".#.."}, name);
+    RunFixture f;
+    speak(f);
+    use_file(f.ctx, 1, name, c.format);
+    PictureSet pictures(f.ctx);
+    pictures.prepare_array_picture(true);
+    pictures.load_graphic(1);
+
+    EXPECT_TRUE(available(f, 1));
+    EXPECT_FALSE(graphic(f, 1).path.has_value());
+    EXPECT_EQ(graphic(f, 1).width, 4);
+    EXPECT_EQ(graphic(f, 1).height, 3);
+    ASSERT_NE(pictures.image(1), nullptr);
+    EXPECT_EQ(pixel(pictures.image(1), 1, 2), kBlack);
+    EXPECT_EQ(pixel(pictures.image(1), 0, 0), kWhite);
+    if (c.format != PF_XBM) {
+      EXPECT_EQ(pixel(pictures.image(1), 3, 0), kClear);
+    }
+    EXPECT_EQ(f.err.str(), std::string("TKS Debug: Creating digit `1' image from ") + c.source +
+                               ".\nTKS Debug: Successfully created digit `1' image.\n");
+  }
+}
+
+TEST(PictureSet, ShortOrStrangeGdFilesAreNotPictures) {
+  TempDir dir;
+  Picture picture = solid_picture(4, 3, kWhite);
+  save_gd(picture.get(), dir.file("whole.gd"), GdForm::k2xPalette);
+  std::string bytes;
+  {
+    std::FILE* file = std::fopen(dir.file("whole.gd").c_str(), "rb");
+    for (int c; (c = std::getc(file)) != EOF;) bytes += static_cast<char>(c);
+    std::fclose(file);
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::string too_many_colours = bytes;
+  too_many_colours[7] = 1;  // colour count 257
+  too_many_colours[8] = 1;
+  const Case cases[] = {
+      {"empty", ""},
+      {"header only", bytes.substr(0, 6)},
+      {"pixels cut short", bytes.substr(0, bytes.size() - 1)},
+      {"too many colours", too_many_colours},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    save_text(c.bytes, dir.file("bad.gd"));
+    RunFixture f;
+    use_file(f.ctx, 1, dir.file("bad.gd"), PF_GD);
+    PictureSet pictures(f.ctx);
+    pictures.prepare_array_picture(true);
+    pictures.load_graphic(1);
+    EXPECT_FALSE(available(f, 1));
+  }
+}
+
+TEST(PictureSet, ReportsFilesThatCannotBeReadAndLeavesThemOut) {
+  TempDir dir;
+  save_text("this is no picture at all", dir.file("junk.gif"));
+  save_gif(solid_picture(2, 2, kRed).get(), dir.file("fine.gif"));
+  struct Case {
+    const char* name;
+    std::string path;
+    int format;
+    std::string messages;
+  };
+  const std::string missing = dir.file("missing.gif");
+  const Case cases[] = {
+      {"missing file", missing, PF_GIF,
+       "TKS Warning (line 1): Failed to open dash picture file `" + missing +
+           "'.\nTKS Debug: Failed to open dash picture file `" + missing + "'.\n"},
+      {"undecodable file", dir.file("junk.gif"), PF_GIF,
+       "TKS Debug: Creating dash image from GIF.\nTKS Warning (line 1): Failed to create dash image.\n"
+       "TKS Debug: Failed to create dash image.\n"},
+      {"wrong format", dir.file("fine.gif"), PF_XBM,
+       "TKS Debug: Creating dash image from Xbm.\nTKS Warning (line 1): Failed to create dash image.\n"
+       "TKS Debug: Failed to create dash image.\n"},
+      {"format unset", dir.file("fine.gif"), PF_UNSET,
+       "TKS Warning (line 1): Failed to create dash image.\nTKS Debug: Failed to create dash image.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFixture f;
+    speak(f);
+    use_file(f.ctx, GR_DASH, c.path, c.format);
+    PictureSet pictures(f.ctx);
+    pictures.prepare_array_picture(true);
+    pictures.load_graphic(GR_DASH);
+    EXPECT_FALSE(available(f, GR_DASH));
+    EXPECT_EQ(pictures.image(GR_DASH), nullptr);
+    EXPECT_FALSE(graphic(f, GR_DASH).path.has_value());
+    EXPECT_EQ(f.err.str(), c.messages);
+  }
+}
+
+TEST(PictureSet, ComposesFileNamesInThePictureDirectory) {
+  TempDir dir;
+  save_xbm({"##", "##"}, dir.file("dot.xbm"));
+  save_xbm({"###", "###", "###"}, dir.file("bkg.xbm"));
+  save_gif(solid_picture(5, 6, kRed).get(), dir.file("time.gif"));
+  struct Case {
+    const char* name;
+    std::string directory;
+    int format;
+    int id;
+    int width;
+  };
+  const Case cases[] = {
+      {"dot as xbm", dir.path(), PF_XBM, GR_DOT, 2},
+      {"dot with a trailing slash", dir.path() + "/", PF_XBM, GR_DOT, 2},
+      {"background is bkg", dir.path(), PF_XBM, GR_BACKGROUND, 3},
+      {"T is time", dir.path() + "/", PF_GIF, GR_TIME, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFixture f;
+    use_file(f.ctx, GR_DIRECTORY, c.directory, c.format);
+    PictureSet pictures(f.ctx);
+    pictures.prepare_array_picture(true);
+    pictures.load_graphic(c.id);
+    EXPECT_TRUE(available(f, c.id));
+    EXPECT_EQ(graphic(f, c.id).width, c.width);
+    EXPECT_EQ(graphic(f, c.id).format, c.format);
+  }
+}
+
+TEST(PictureSet, UnreadableOwnFileDoesNotFallBackToTheDirectory) {
+  TempDir dir;
+  save_gif(solid_picture(5, 6, kRed).get(), dir.file("comma.gif"));
+  RunFixture f;
+  use_file(f.ctx, GR_DIRECTORY, dir.path(), PF_GIF);
+  use_file(f.ctx, GR_COMMA, dir.file("nowhere.gif"), PF_GIF);
+  PictureSet pictures(f.ctx);
+  pictures.prepare_array_picture(true);
+  pictures.load_graphic(GR_COMMA);
+  EXPECT_FALSE(available(f, GR_COMMA));
+}
+
+TEST(PictureSet, OverlongComposedNameCountsAsAbsent) {
+  RunFixture f;
+  use_file(f.ctx, GR_DIRECTORY, "/" + std::string(1100, 'x'), PF_GIF);
+  PictureSet pictures(f.ctx);
+  pictures.prepare_array_picture(true);
+  pictures.load_graphic(0);
+  EXPECT_FALSE(available(f, 0));
+  EXPECT_FALSE(graphic(f, 0).path.has_value());
+}
+
+TEST(PictureSet, ArrayPictureFromTheDirectoryServesArrayForms) {
+  TempDir dir;
+  Picture array = solid_picture(20, 10, kWhite);
+  save_gif(array.get(), dir.file("array.gif"));
+  RunFixture f;
+  speak(f);
+  use_file(f.ctx, GR_DIRECTORY, dir.path(), PF_GIF);
+  use_array_rectangle(f.ctx, 3, 5, 1, 4, 8);
+  PictureSet pictures(f.ctx);
+  pictures.prepare_array_picture(true);
+  pictures.load_graphic(3);
+
+  ASSERT_NE(pictures.image(GR_ARRAY), nullptr);
+  EXPECT_EQ(gdImageSX(pictures.image(GR_ARRAY)), 20);
+  EXPECT_TRUE(available(f, 3));
+  EXPECT_EQ(pictures.image(3), nullptr);
+  EXPECT_EQ(graphic(f, 3).x, 5);
+  EXPECT_EQ(graphic(f, 3).width, 4);
+  EXPECT_EQ(f.err.str(),
+            "TKS Debug: Creating array image from GIF.\nTKS Debug: Successfully created array image.\n"
+            "TKS Debug: Using array image for digit `3'.\n");
+}
+
+TEST(PictureSet, WithoutArrayPictureArrayFormsFallBackToFiles) {
+  TempDir dir;
+  save_gif(solid_picture(7, 9, kGreen).get(), dir.file("3.gif"));
+  RunFixture f;
+  use_file(f.ctx, GR_DIRECTORY, dir.path(), PF_GIF);
+  for (int id = 0; id < GR_ARRAY; ++id) use_array_rectangle(f.ctx, id, 0, 0, 1, 1);
+  PictureSet pictures(f.ctx);
+  pictures.prepare_array_picture(true);
+  for (const GraphicDef& g : f.ctx.state.graphics) EXPECT_EQ(g.flags & kGraphicArrayForm, 0);
+  pictures.load_graphic(3);
+  EXPECT_TRUE(available(f, 3));
+  EXPECT_EQ(graphic(f, 3).width, 7);
+  EXPECT_EQ(pixel(pictures.image(3), 0, 0), kGreen);
+}
+
+TEST(PictureSet, ColorizePaintsTheArrayPicturesBlack) {
+  constexpr Rgb kGold{250, 200, 0};
+  struct Case {
+    const char* name;
+    std::vector<Rgb> palette;  // the array picture's colours, first one filling it
+    Rgb transparent;           // kClear: none
+    Rgb colorize;
+    bool do_colorize;
+    std::vector<Rgb> expected;
+  };
+  const Case cases[] = {
+      {"black repainted", {kWhite, kBlack}, kClear, kGold, true, {kWhite, kGold}},
+      {"lowest exact black", {kBlack, kRed, kBlack}, kClear, kGold, true, {kGold, kRed, kBlack}},
+      {"closest to black", {kWhite, Rgb{30, 30, 30}}, kClear, kGold, true, {kWhite, kGold}},
+      {"colorize 0, 0, 0", {kWhite, kBlack}, kClear, kBlack, true, {kWhite, kBlack}},
+      {"black is transparent", {kWhite, kBlack}, kBlack, kGold, true, {kWhite, kBlack}},
+      {"colorize off", {kWhite, kBlack}, kClear, kGold, false, {kWhite, kBlack}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    Picture array(gdImageCreate(4, 1));
+    for (std::size_t i = 0; i < c.palette.size(); ++i) {
+      const int index =
+          gdImageColorAllocate(array.get(), c.palette[i].red, c.palette[i].green, c.palette[i].blue);
+      gdImageSetPixel(array.get(), static_cast<int>(i), 0, index);
+    }
+    if (!(c.transparent == kClear)) make_transparent(array.get(), c.transparent);
+    save_gif(array.get(), dir.file("a.gif"));
+    RunFixture f;
+    use_file(f.ctx, GR_ARRAY, dir.file("a.gif"), PF_GIF);
+    f.ctx.state.colorize_red = static_cast<unsigned>(c.colorize.red);
+    f.ctx.state.colorize_green = static_cast<unsigned>(c.colorize.green);
+    f.ctx.state.colorize_blue = static_cast<unsigned>(c.colorize.blue);
+    PictureSet pictures(f.ctx);
+    pictures.prepare_array_picture(c.do_colorize);
+    gdImagePtr loaded = pictures.image(GR_ARRAY);
+    ASSERT_NE(loaded, nullptr);
+    gdImageColorTransparent(loaded, -1);
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_EQ(pixel(loaded, static_cast<int>(i), 0), c.expected[i]) << "pixel " << i;
+    }
+  }
+}
+
+TEST(PictureSet, SingleGraphicFilesAreNotColorized) {
+  TempDir dir;
+  save_gif(solid_picture(2, 2, kBlack).get(), dir.file("5.gif"));
+  RunFixture f;
+  use_file(f.ctx, 5, dir.file("5.gif"), PF_GIF);
+  f.ctx.state.colorize_red = 250;
+  PictureSet pictures(f.ctx);
+  pictures.prepare_array_picture(true);
+  pictures.load_graphic(5);
+  EXPECT_EQ(pixel(pictures.image(5), 0, 0), kBlack);
+}
+
+TEST(PictureSet, NodefaultWithoutFileLeavesTheGraphicUnavailable) {
+  RunFixture f;
+  f.ctx.state.nodefault[GR_PLUS] = 1;
+  PictureSet pictures(f.ctx);
+  pictures.prepare_array_picture(true);
+  pictures.load_graphic(GR_PLUS);
+  EXPECT_FALSE(available(f, GR_PLUS));
+}
+
+TEST(PictureSet, ReleaseDestroysLoadedPicturesAndFreesPathsWhenAsked) {
+  TempDir dir;
+  save_gif(solid_picture(2, 2, kRed).get(), dir.file("p.gif"));
+  RunFixture f;
+  use_file(f.ctx, 0, dir.file("p.gif"), PF_GIF);
+  use_file(f.ctx, GR_ARRAY, dir.file("p.gif"), PF_GIF);
+  use_file(f.ctx, GR_TAIL, dir.file("p.gif"), PF_GIF);
+  use_file(f.ctx, GR_DIRECTORY, dir.path(), PF_GIF);
+  PictureSet pictures(f.ctx);
+  pictures.prepare_array_picture(true);
+  pictures.load_graphic(0);
+  f.ctx.options.debug = 1;
+
+  pictures.release_graphic_pictures(GR_TAIL, false);
+  EXPECT_EQ(f.err.str(), "TKS Debug: Destroyed digit `0' image.\n");
+  EXPECT_EQ(pictures.image(0), nullptr);
+  EXPECT_TRUE(graphic(f, GR_TAIL).path.has_value());
+  EXPECT_NE(pictures.image(GR_ARRAY), nullptr);
+
+  f.err.str("");
+  pictures.release_graphic_pictures(GR_DIRECTORY, true);
+  EXPECT_EQ(f.err.str(), "TKS Debug: Destroyed array image.\n");
+  EXPECT_EQ(pictures.image(GR_ARRAY), nullptr);
+  for (const GraphicDef& g : f.ctx.state.graphics) EXPECT_FALSE(g.path.has_value());
+}
+
+TEST(PictureSet, DestroyOwnImageGoesOnlyOnce) {
+  TempDir dir;
+  save_gif(solid_picture(2, 2, kRed).get(), dir.file("t.gif"));
+  RunFixture f;
+  use_file(f.ctx, GR_TILE, dir.file("t.gif"), PF_GIF);
+  PictureSet pictures(f.ctx);
+  pictures.prepare_array_picture(true);
+  pictures.load_graphic(GR_TILE);
+  EXPECT_TRUE(pictures.destroy_own_image(GR_TILE));
+  EXPECT_FALSE(pictures.destroy_own_image(GR_TILE));
+  EXPECT_EQ(pictures.image(GR_TILE), nullptr);
+}
+
+}  // namespace
+}  // namespace tks

@@ -1,0 +1,85 @@
+#pragma once
+// Test helpers for the picture code: pictures made with gd, files written to
+// a temporary directory, pixels read back as colours.
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/display_string.h"
+#include "render/picture.h"
+#include "script/environment.h"
+#include "script/run_context.h"
+
+namespace tks::testing {
+
+/// A pixel's colour; kClear for the picture's transparent colour.
+struct Rgb {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+  bool operator==(const Rgb&) const = default;
+};
+inline constexpr Rgb kClear{-1, -1, -1};
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kWhite{255, 255, 255};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c);
+
+/// The colour at (x, y), or kClear when it is the transparent colour.
+Rgb pixel(gdImagePtr picture, int x, int y);
+
+/// A palette picture filled with `fill` (its first colour).
+Picture solid_picture(int width, int height, Rgb fill);
+/// A picture filled with `fill` and a `frame`-coloured outline, so its edges can be found.
+Picture outlined_picture(int width, int height, Rgb fill, Rgb frame);
+/// Makes `colour` (allocating it when missing) the transparent colour.
+void make_transparent(gdImagePtr picture, Rgb colour);
+/// Paints the rectangle (x, y, width, height) in `colour`.
+void paint(gdImagePtr picture, int x, int y, int width, int height, Rgb colour);
+
+/// Encodes as GIF and decodes again, as a browser would see the picture.
+Picture gif_round_trip(gdImagePtr picture);
+
+/// A directory under the system's temporary directory, removed with its contents.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  /// The directory itself, without a trailing "/".
+  const std::string& path() const { return path_; }
+  /// A file name inside the directory.
+  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;  ///< the directory, made with mkdtemp
+};
+
+void save_gif(gdImagePtr picture, const std::string& name);
+/// The gd file formats, written here since gd itself may be built without them.
+enum class GdForm { k1x, k2xPalette, k2xTrueColour };
+void save_gd(gdImagePtr picture, const std::string& name, GdForm form = GdForm::k2xPalette);
+/// An XBM file of `rows` ("#" for a set bit, anything else clear).
+void save_xbm(const std::vector<std::string>& rows, const std::string& name);
+void save_text(const std::string& text, const std::string& name);
+
+/// A run with captured output and standard error and an empty environment.
+struct RunFixture {
+  std::ostringstream out;  ///< standard output
+  std::ostringstream err;  ///< standard error: warnings and debug messages
+  MapEnvironment env;      ///< no variables
+  RunContext ctx{out, err, env};
+};
+
+/// A display string of the given codes.
+DisplayString display(std::string_view codes, int sign_position = 0);
+
+/// Makes Graphic `id` read `name` in `format` (a PictureFormat).
+void use_file(RunContext& ctx, int id, const std::string& name, int format);
+/// Makes Graphic `id` the rectangle (x, y, width, height) of the array picture.
+void use_array_rectangle(RunContext& ctx, int id, int x, int y, int width, int height);
+
+}  // namespace tks::testing
