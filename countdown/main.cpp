@@ -1,3 +1,5 @@
+// countdown [unit]: prints the time left until 2000-01-01 00:00:00 UTC.
+
 #include <cstdio>
 #include <ctime>
 
@@ -5,6 +7,7 @@
 
 int main(int argc, char** argv) {
   const char* unit = argc > 1 ? argv[1] : nullptr;
-  std::printf("%i", static_cast<int>(tks::countdown_value(unit, std::time(nullptr))));
+  const std::string text = tks::countdown_output(unit, static_cast<std::int64_t>(std::time(nullptr)));
+  std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
 }

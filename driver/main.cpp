@@ -1,10 +1,18 @@
+// tickard: one visit of a TKS counter script, run by a web server or by hand.
+
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "driver/run.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
-  tks::ProcessEnvironment env;
-  tks::SystemClock clock;
-  return tks::run_tickard(args, std::cout, std::cerr, env, clock);
+  const std::vector<std::string> args(argv, argv + argc);
+  const tks::ProcessEnvironment env;
+  const tks::SystemClock clock;
+  // std::cout writes bytes unchanged (the GIF goes through it); std::cerr is
+  // unbuffered, so messages keep their order.
+  const int status = tks::run_tickard(args, std::cin, std::cout, std::cerr, env, clock);
+  std::cout.flush();
+  return status;
 }

@@ -1,0 +1,217 @@
+#include "driver/run_sequence.h"
+
+#include <cinttypes>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+#include "driver/background_command.h"
+#include "driver/clock_values.h"
+#include "driver/command_line.h"
+#include "driver/cookie_jar.h"
+#include "driver/script_file.h"
+#include "driver/version_text.h"
+#include "make/custom_defaults.h"
+#include "render/render_counter.h"
+#include "script/char_stream.h"
+#include "script/lexer.h"
+#include "script/parser.h"
+#include "writer/script_writer.h"
+
+namespace tks {
+
+namespace {
+
+std::int64_t& count_of(RunContext& ctx) { return ctx.state.vars[kVarCount]; }
+
+std::int64_t wrap_add(std::int64_t a, std::int64_t b) {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+
+void use_count_override(RunContext& ctx) {
+  if (ctx.options.count_override >= 0) count_of(ctx) = ctx.options.count_override;
+}
+
+void override_min_digits(RunContext& ctx) {
+  if (ctx.options.digits_override == 0) return;
+  ctx.state.min_digits = static_cast<int>(ctx.options.digits_override);
+  ctx.printer.report_debug("Overriding minimum digits: %i", ctx.state.min_digits);
+}
+
+void drop_redirect_and_silence(RunContext& ctx) {
+  if (ctx.options.no_redirect) ctx.state.redirect_url.reset();
+  if (ctx.options.not_silent) ctx.state.silent = 0;
+}
+
+void clean_up(RunContext& ctx) {
+  ctx.state.clean_up();
+  ctx.cookies = CookieJar{};
+}
+
+/// A script that cannot be opened: the reason in perror form, then the
+/// counter drawn from the built-in defaults unless run by hand.
+int answer_unopenable_script(RunContext& ctx, int error) {
+  ctx.printer.write_straight(*ctx.options.script_name + ": " + std::strerror(error) + "\n");
+  if (!ctx.options.local_use) {
+    ctx.printer.report_debug("Attempting to produce default GIF output");
+    use_count_override(ctx);
+    override_min_digits(ctx);
+    drop_redirect_and_silence(ctx);
+    ctx.options.display_request = 0;
+    render_counter(ctx);
+  }
+  clean_up(ctx);
+  return 2;
+}
+
+/// Opens, locks and reads the named script; 0 or the errno that stops the visit.
+int open_script(ScriptFile& file, const std::string& name, std::string& text) {
+  const int error = file.open(name);
+  if (error != 0) return error;
+  // Without a lock (a file system that offers none) the visit is still answered.
+  file.lock();
+  return file.read_all(text);
+}
+
+std::string read_stream(std::istream& in) {
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int parse(RunContext& ctx, std::string text) {
+  ctx.printer.report_debug("Entering the parser");
+  Lexer lexer(ctx, std::make_unique<StringCharStream>(std::move(text)));
+  return parse_script(ctx, lexer);
+}
+
+/// The rules that settle what this run does once the script has spoken.
+void settle_after_parse(RunContext& ctx) {
+  ScriptState& s = ctx.state;
+  RunOptions& o = ctx.options;
+  if (s.print_text && (o.count_override >= 0 || o.publish)) {
+    s.print_text.reset();
+    s.print_sets_count = 0;
+  }
+  if (s.print_text || (s.nocompile && !o.publish) || o.make_mode || o.display_request != 0) o.no_compile = 1;
+  if (o.make_mode) o.compile_only = 1;
+  if (s.print_sets_count && s.print_text) {
+    count_of(ctx) = static_cast<std::int64_t>(std::strtoull(s.print_text->c_str(), nullptr, 0));
+    s.print_text.reset();
+  }
+}
+
+void settle_clock_and_reset(RunContext& ctx) {
+  ctx.clock = compute_clock_values(ctx.state, ctx.clock.now);
+  if (reset_is_due(ctx.state, ctx.clock)) count_of(ctx) = 1;
+}
+
+/// A script that did not parse is never rewritten; it is still drawn unless -c.
+int answer_failed_parse(RunContext& ctx, ScriptFile& file) {
+  file.close();
+  if (ctx.options.compile_only) return 1;
+  ctx.printer.report_debug("Skipping the compiler");
+  ctx.printer.report_debug("Entering the interpreter");
+  use_count_override(ctx);
+  render_counter(ctx);
+  ctx.printer.report_debug("Done interpreting");
+  return 1;
+}
+
+void take_count_from_command_line(RunContext& ctx) {
+  if (ctx.state.secure != 0 || ctx.options.count_override < 0) return;
+  if (ctx.options.warnings) {
+    ctx.printer.write_straight(format_text("TKS Warning: Changing count from %" PRIu64 " to %" PRIu64 ".\n",
+                                           static_cast<std::uint64_t>(count_of(ctx)),
+                                           static_cast<std::uint64_t>(ctx.options.count_override)));
+  }
+  count_of(ctx) = ctx.options.count_override;
+}
+
+/// Writes the new script text to standard output, or in place into the file.
+void store_script_text(RunContext& ctx, ScriptFile& file, const std::string& text) {
+  if (!file.is_open()) {
+    ctx.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return;
+  }
+  const std::optional<std::string> failure = file.rewrite(text);
+  if (!failure) return;
+  ctx.printer.write_straight("TKS Error: Could not rewrite " + *ctx.options.script_name + " (" + *failure +
+                             "); the script is unchanged and this visit was not counted.\n");
+  // The stored count did not move: the background command must see that too.
+  ctx.options.no_compile = 1;
+}
+
+void compile(RunContext& ctx, ScriptFile& file) {
+  ctx.printer.report_debug("Entering the compiler");
+  take_count_from_command_line(ctx);
+  if (ctx.options.no_redirect && ctx.state.redirect_mode > 0) ctx.state.advance = 0;
+  if (ctx.state.advance == 1) evaluate_inhibitors(ctx);
+  store_script_text(ctx, file, write_script(ctx));
+  ctx.printer.report_debug("Returned from the compiler");
+}
+
+void rewrite_script(RunContext& ctx, ScriptFile& file) {
+  // A published script goes to standard output; the file itself stays as it is.
+  if (ctx.options.publish) file.close();
+  if (ctx.options.no_compile) {
+    ctx.printer.report_debug("Skipping compilation (`-n' selected)");
+  } else {
+    compile(ctx, file);
+  }
+  file.close();
+}
+
+void draw(RunContext& ctx) {
+  if (ctx.options.compile_only) {
+    ctx.printer.report_debug("Skipping interpretation (`-c' selected)");
+    return;
+  }
+  ctx.printer.report_debug("Entering the interpreter");
+  override_min_digits(ctx);
+  use_count_override(ctx);
+  drop_redirect_and_silence(ctx);
+  render_counter(ctx);
+  ctx.printer.report_debug("Done interpreting");
+}
+
+int count_and_answer(RunContext& ctx, ScriptFile& file) {
+  rewrite_script(ctx, file);
+  ScriptState& s = ctx.state;
+  if (s.sigma_mode) count_of(ctx) = wrap_add(s.increment, s.sigma_mean);
+  if (s.fork_command && !ctx.options.make_mode && !ctx.options.publish) start_background_command(ctx);
+  draw(ctx);
+  if (ctx.options.make_mode) write_custom_defaults(ctx);
+  return 0;
+}
+
+}  // namespace
+
+int run_visit(RunContext& ctx, const std::vector<std::string>& args, std::int64_t now, std::istream& in) {
+  ctx.clock.now = now;
+  ctx.state.random_seed = 0u - static_cast<std::uint64_t>(now);
+  read_command_line(args, ctx);
+  if (args.size() > 1) {
+    if (const std::optional<int> status = show_version_and_usage(ctx)) return *status;
+  }
+  apply_option_rules(ctx);
+
+  ScriptFile file;
+  std::string text;
+  if (ctx.options.script_name) {
+    const int error = open_script(file, *ctx.options.script_name, text);
+    if (error != 0) return answer_unopenable_script(ctx, error);
+  } else {
+    text = read_stream(in);
+  }
+  const int parse_result = parse(ctx, std::move(text));
+  settle_after_parse(ctx);
+  settle_clock_and_reset(ctx);
+  if (ctx.state.rule_flags != 0) look_into_cookie_jar(ctx);
+
+  const int status = parse_result != 0 ? answer_failed_parse(ctx, file) : count_and_answer(ctx, file);
+  clean_up(ctx);
+  ctx.printer.report_debug("Done. Returning (%i) to system", status);
+  return status;
+}
+
+}  // namespace tks

@@ -1,0 +1,20 @@
+#pragma once
+// The fixed sequence of one visit: command line, script, count, rewrite,
+// background command, drawing, make mode, exit status.
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "script/run_context.h"
+
+namespace tks {
+
+/// Runs one visit for `ctx` with the command line `args` (args[0] is the
+/// program name), started at `now`. A script named by no file is read from
+/// `in`. Returns the exit status: 0, 1 when the script did not parse, 2 when
+/// it cannot be opened, 3 for an unknown option under -l.
+int run_visit(RunContext& ctx, const std::vector<std::string>& args, std::int64_t now, std::istream& in);
+
+}  // namespace tks

@@ -1,0 +1,202 @@
+#include "driver/script_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tks {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "tks-file-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+    fs::permissions(path_, fs::perms::all);  // reachable after privileges are dropped
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;  ///< removed with everything in it
+};
+
+void write_file(const fs::path& path, const std::string& text, fs::perms perms = fs::perms(0644)) {
+  std::ofstream(path, std::ios::binary) << text;
+  fs::permissions(path, perms);
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// Runs `body` in a child process and returns its exit status (or -1).
+template <typename Body>
+int in_child(Body body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+/// Whether another descriptor could take the exclusive lock right now.
+bool lock_is_free(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
+}
+
+TEST(ScriptFile, RefusesWhatCouldNotBeOpenedForReadingAndWriting) {
+  const TempDir dir;
+  fs::create_directory(dir / "folder");
+  ScriptFile file;
+  EXPECT_EQ(file.open((dir / "missing.tks").string()), ENOENT);
+  EXPECT_EQ(file.open((dir / "folder").string()), EISDIR);
+  EXPECT_EQ(file.open((dir / "missing.tks" / "x").string()), ENOENT);
+  EXPECT_FALSE(file.is_open());
+}
+
+TEST(ScriptFile, RefusesAScriptWithoutWritePermission) {
+  const TempDir dir;
+  write_file(dir / "readonly.tks", "count = 1\n", fs::perms(0444));
+  write_file(dir / "writeonly.tks", "count = 1\n", fs::perms(0222));
+  // Root may write anything, so the check runs with the ids of nobody.
+  const auto open_as_nobody = [&dir](const char* name) {
+    return in_child([&dir, name] {
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 100;
+      ScriptFile file;
+      return file.open((dir / name).string());
+    });
+  };
+  EXPECT_EQ(open_as_nobody("readonly.tks"), EACCES);
+  EXPECT_EQ(open_as_nobody("writeonly.tks"), EACCES);
+  EXPECT_EQ(read_file(dir / "readonly.tks"), "count = 1\n");
+}
+
+TEST(ScriptFile, ReadsTheWholeFileUnderTheLock) {
+  const TempDir dir;
+  const fs::path path = dir / "a.tks";
+  std::string big(200000, 'x');
+  big += "\ncount = 7\n";
+  write_file(path, big);
+  ScriptFile file;
+  ASSERT_EQ(file.open(path.string()), 0);
+  ASSERT_EQ(file.lock(), 0);
+  EXPECT_FALSE(lock_is_free(path));
+  std::string text;
+  ASSERT_EQ(file.read_all(text), 0);
+  EXPECT_EQ(text, big);
+  file.close();
+  EXPECT_TRUE(lock_is_free(path));
+}
+
+TEST(ScriptFile, TheScriptCanBeStartedWhileItIsHeld) {
+  // The web server starts the script itself for the next visit meanwhile.
+  const TempDir dir;
+  const fs::path path = dir / "run.tks";
+  write_file(path, "#!/bin/sh\nexit 7\n", fs::perms(0755));
+  ScriptFile file;
+  ASSERT_EQ(file.open(path.string()), 0);
+  ASSERT_EQ(file.lock(), 0);
+  std::string text;
+  ASSERT_EQ(file.read_all(text), 0);
+  EXPECT_EQ(in_child([&path] {
+              execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+              return errno == ETXTBSY ? 101 : 102;
+            }),
+            7);
+}
+
+struct RewriteCase {
+  std::string name;
+  std::string old_text;
+  std::string new_text;
+};
+
+TEST(ScriptFile, RewritesInPlace) {
+  const std::vector<RewriteCase> cases = {
+      {"grows", "count = 1\n", "#!/usr/local/bin/tickard\ngroup commas\ncount = 2\n"},
+      {"shrinks and is cut", "#!/usr/local/bin/tickard\nkern 3\ncount = 999\n", "count = 1000\n"},
+      {"same length", "count = 1\n", "count = 2\n"},
+      {"to nothing", "count = 1\n", ""},
+      {"from nothing", "", "count = 1\n"},
+  };
+  for (const RewriteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir;
+    const fs::path path = dir / "a.tks";
+    write_file(path, c.old_text, fs::perms(0640));
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    ScriptFile file;
+    ASSERT_EQ(file.open(path.string()), 0);
+    ASSERT_EQ(file.lock(), 0);
+    std::string text;
+    ASSERT_EQ(file.read_all(text), 0);
+    EXPECT_EQ(file.rewrite(c.new_text), std::nullopt);
+    EXPECT_FALSE(lock_is_free(path));
+    file.close();
+    EXPECT_EQ(read_file(path), c.new_text);
+    struct stat after;
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+  }
+}
+
+TEST(ScriptFile, NoRoomLeavesTheOldTextAsItWas) {
+  const TempDir dir;
+  const fs::path path = dir / "a.tks";
+  const std::string old_text = "#!/usr/local/bin/tickard\ncount = 41\n";
+  write_file(path, old_text);
+  const std::string new_text = old_text + "## a longer text than the file may hold\n";
+  const int result = in_child([&] {
+    // The file may not grow: the reservation fails.
+    const rlim_t limit = old_text.size();
+    const struct rlimit size_limit = {limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &size_limit) != 0) return 100;
+    ScriptFile file;
+    std::string text;
+    if (file.open(path.string()) != 0 || file.lock() != 0 || file.read_all(text) != 0) return 101;
+    const std::optional<std::string> failure = file.rewrite(new_text);
+    if (!failure) return 102;
+    return *failure == "no room for the new text: File too large" ? 0 : 103;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(read_file(path), old_text);
+}
+
+TEST(ScriptFile, DoesNotWriteIntoAFileThatTookItsPlace) {
+  const TempDir dir;
+  const fs::path path = dir / "a.tks";
+  write_file(path, "count = 1\n");
+  ScriptFile file;
+  ASSERT_EQ(file.open(path.string()), 0);
+  ASSERT_EQ(file.lock(), 0);
+  std::string text;
+  ASSERT_EQ(file.read_all(text), 0);
+  write_file(dir / "edited.tks", "count = 500\n");
+  fs::rename(dir / "edited.tks", path);
+  EXPECT_EQ(file.rewrite("count = 2\n"),
+            std::optional<std::string>("another file took its place while it was read"));
+  EXPECT_EQ(read_file(path), "count = 500\n");
+}
+
+}  // namespace
+}  // namespace tks

@@ -1,0 +1,16 @@
+# End-to-end tests: the built tickard and countdown, run as a web server or a
+# shell would run them, on script files in fresh temporary directories.
+tickard_add_tests(tks_e2e_tests GTest::gtest
+  ${CMAKE_CURRENT_LIST_DIR}/program_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e_case.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/concurrency_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/countdown_run_test.cpp
+)
+if(TICKARD_TESTS)
+  target_include_directories(tks_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(tks_e2e_tests PRIVATE
+    TICKARD_PATH="$<TARGET_FILE:tickard>"
+    COUNTDOWN_PATH="$<TARGET_FILE:countdown>")
+  add_dependencies(tks_e2e_tests tickard countdown)
+endif()

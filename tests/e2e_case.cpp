@@ -1,0 +1,188 @@
+#include "tests/e2e_case.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "tests/program_run.h"
+
+namespace tks::e2e {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// How long a file that a background command writes is waited for.
+constexpr int kFileWaitMs = 20000;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// The stamp tickard writes for a visit at `t` with TZ=UTC.
+std::string stamp_line(long t) {
+  const std::time_t when = t;
+  std::tm tm{};
+  gmtime_r(&when, &tm);
+  const long week = (t - 863913600L) / 604800L;
+  return "@ " + std::to_string(tm.tm_year) + " " + std::to_string(tm.tm_mon) + " " +
+         std::to_string(tm.tm_mday) + " " + std::to_string(week);
+}
+
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+class CaseDir {
+ public:
+  CaseDir() {
+    char pattern[] = "/tmp/tks-e2e-XXXXXX";
+    path_ = fs::canonical(mkdtemp(pattern));
+    // Reachable for a run with the ids of nobody.
+    fs::permissions(path_, fs::perms(0755));
+  }
+  ~CaseDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;  ///< removed with everything in it
+};
+
+void make_script(const E2eCase& c, const fs::path& dir, long now) {
+  const fs::path script = dir / kScriptName;
+  if (c.script_is_directory) {
+    fs::create_directory(script);
+    return;
+  }
+  if (!c.script) return;
+  { std::ofstream(script, std::ios::binary) << expand(*c.script, now, dir.string()); }
+  fs::permissions(script, fs::perms(c.script_mode));
+}
+
+std::vector<std::string> expand_all(const std::vector<std::string>& texts, long now, const std::string& dir) {
+  std::vector<std::string> out;
+  for (const std::string& text : texts) out.push_back(expand(text, now, dir));
+  return out;
+}
+
+/// What tickard answers with the same options when the script does not exist.
+std::string default_output(const RunSetup& setup) {
+  RunSetup reference = setup;
+  reference.as_other_user = false;
+  for (std::string& arg : reference.args) {
+    if (arg == kScriptName) arg = "no-such-script.tks";
+  }
+  return run_program(reference).out;
+}
+
+/// `response` without the header lines that carry the time of the run.
+std::string without_dates(const std::string& response) {
+  static const std::regex dated("(Last-Modified|Expires): [^\n]*\n");
+  return std::regex_replace(response, dated, "$1: (the time)\n");
+}
+
+/// Whether `actual` is `expected` filled in for the start or the end of the run.
+bool matches_either(const std::string& expected, const std::string& actual, long start, long end,
+                    const std::string& dir) {
+  return actual == expand(expected, start, dir) || actual == expand(expected, end, dir);
+}
+
+void check_files(const E2eCase& c, const fs::path& dir, long start, long end) {
+  for (const auto& [name, expected] : c.files) {
+    SCOPED_TRACE("file " + name);
+    const fs::path path = dir / name;
+    // A background command may still be writing it.
+    std::string actual;
+    for (int waited = 0; waited < kFileWaitMs; waited += 20) {
+      if (fs::exists(path)) {
+        actual = read_file(path);
+        if (matches_either(expected, actual, start, end, dir.string())) break;
+      }
+      const timespec pause{0, 20000000};
+      nanosleep(&pause, nullptr);
+    }
+    EXPECT_EQ(actual, expand(expected, start, dir.string()));
+  }
+}
+
+}  // namespace
+
+std::string expand(const std::string& text, long now, const std::string& dir) {
+  std::string out = text;
+  replace_all(out, "{tickard}", TICKARD_PATH);
+  replace_all(out, "{countdown}", COUNTDOWN_PATH);
+  replace_all(out, "{dir}", dir);
+  replace_all(out, "{stamp}", stamp_line(now));
+  static const std::regex shifted(R"(\{stamp:(-?[0-9]+)\})");
+  std::smatch m;
+  while (std::regex_search(out, m, shifted)) {
+    out.replace(static_cast<size_t>(m.position(0)), static_cast<size_t>(m.length(0)),
+                stamp_line(now + std::stol(m[1].str())));
+  }
+  return out;
+}
+
+std::map<std::string, std::string> base_environment(const std::map<std::string, std::string>& extra) {
+  std::map<std::string, std::string> env = {{"PATH", "/usr/local/bin:/usr/bin:/bin"}, {"TZ", "UTC"}};
+  for (const auto& [name, value] : extra) env[name] = value;
+  return env;
+}
+
+void run_case(const E2eCase& c) {
+  SCOPED_TRACE(c.name);
+  const CaseDir dir;
+  const std::string dir_text = dir.path().string();
+  const long start = static_cast<long>(std::time(nullptr));
+  make_script(c, dir.path(), start);
+  const fs::path script = dir.path() / kScriptName;
+  const std::string before = c.script ? read_file(script) : "";
+
+  RunSetup setup;
+  setup.program = TICKARD_PATH;
+  setup.args = expand_all(c.args, start, dir_text);
+  setup.env = base_environment(c.env);
+  for (auto& [name, value] : setup.env) value = expand(value, start, dir_text);
+  setup.input = expand(c.input, start, dir_text);
+  setup.work_dir = dir_text;
+  setup.as_other_user = c.as_other_user;
+  if (c.file_size_limit) setup.file_size_limit = *c.file_size_limit;
+  const ProgramRun run = run_program(setup);
+  const long end = static_cast<long>(std::time(nullptr));
+
+  EXPECT_EQ(run.status, c.status);
+  if (c.out_is_default_output) {
+    EXPECT_EQ(without_dates(run.out), without_dates(default_output(setup)));
+  } else if (!matches_either(c.out, run.out, start, end, dir_text)) {
+    EXPECT_EQ(run.out, expand(c.out, start, dir_text));
+  }
+  if (!matches_either(c.err, run.err, start, end, dir_text)) {
+    EXPECT_EQ(run.err, expand(c.err, start, dir_text));
+  }
+  if (c.script && !c.script_is_directory) {
+    const std::string after = read_file(script);
+    if (!c.rewritten) {
+      EXPECT_EQ(after, before) << "the script must stay as it was";
+    } else if (!matches_either(*c.rewritten, after, start, end, dir_text)) {
+      EXPECT_EQ(after, expand(*c.rewritten, start, dir_text));
+    }
+    struct stat st;
+    ASSERT_EQ(stat(script.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.script_mode) << "the permissions must stay";
+  }
+  check_files(c, dir.path(), start, end);
+}
+
+}  // namespace tks::e2e
