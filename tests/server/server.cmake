@@ -1,0 +1,37 @@
+# Tests through a real web server (lighttpd on a free loopback port), a real
+# browser (headless Chromium) and a real installation into a scratch prefix.
+# They run the built programs, so the whole tree must be built first.
+# The system's Python is preferred: the tests need nothing beyond its standard library.
+if(NOT DEFINED Python3_ROOT_DIR AND EXISTS /usr/bin/python3)
+  set(Python3_ROOT_DIR /usr)
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+set(tks_server_tests ${CMAKE_CURRENT_LIST_DIR})
+set(tks_server_work ${CMAKE_CURRENT_BINARY_DIR}/server)
+
+# Both ways of installing a counter: scripts started through their "#!" line,
+# and tickard as the server's interpreter for ".tks" files.
+foreach(deployment direct interpreter)
+  add_test(NAME server_http_${deployment}
+    COMMAND Python3::Interpreter ${tks_server_tests}/http_test.py
+      --tickard $<TARGET_FILE:tickard> --pix ${CMAKE_BINARY_DIR}/pix
+      --work ${tks_server_work}/${deployment} --deployment ${deployment})
+  set_tests_properties(server_http_${deployment} PROPERTIES TIMEOUT 300 LABELS server)
+endforeach()
+# A script started through its "#!" line cannot be started while a visit holds it
+# open for writing; that visit's instant of rewriting grows when the machine is
+# busy, so nothing else of the test suite runs beside this test.
+set_tests_properties(server_http_direct PROPERTIES RUN_SERIAL TRUE)
+
+set(tks_screenshot ${tks_server_work}/artifacts/demo-page.png)
+add_test(NAME server_browser
+  COMMAND Python3::Interpreter ${tks_server_tests}/browser_test.py
+    --tickard $<TARGET_FILE:tickard> --pix ${CMAKE_BINARY_DIR}/pix
+    --work ${tks_server_work}/browser --screenshot ${tks_screenshot})
+set_tests_properties(server_browser PROPERTIES TIMEOUT 120 LABELS server ATTACHED_FILES ${tks_screenshot})
+
+add_test(NAME install_scratch_prefix
+  COMMAND Python3::Interpreter ${tks_server_tests}/install_test.py
+    --cmake ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --prefix ${tks_server_work}/install-prefix)
+set_tests_properties(install_scratch_prefix PROPERTIES TIMEOUT 180 LABELS install)

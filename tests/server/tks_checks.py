@@ -1,0 +1,93 @@
+"""What the web-server tests need besides the server: HTTP requests, the built
+tickard run by hand, and a look into scripts and GIF pictures."""
+
+import http.client
+import re
+import struct
+import subprocess
+from pathlib import Path
+
+# The count line of a rewritten script: "count = 42", "signed count = -3", "unsigned count = 42".
+_COUNT_LINE = re.compile(r"^(?:signed |unsigned )?count = (-?\d+)$", re.M)
+# The date form of the picture headers, such as "Sun, 5 Dec 1999 08:03:09 GMT".
+HTTP_DATE = re.compile(r"^(Sun|Mon|Tue|Wed|Thu|Fri|Sat), \d{1,2} "
+                       r"(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \d{4} \d\d:\d\d:\d\d GMT$")
+
+REQUEST_TIMEOUT = 60  # seconds for one request; a visit normally takes milliseconds
+RUN_TIMEOUT = 30  # seconds for one run of tickard by hand
+
+
+class Response:
+    def __init__(self, status, headers, body):
+        self.status = status
+        self.headers = headers  # header name in lower case -> list of values
+        self.body = body
+
+    def header(self, name):
+        """The one value of header `name`, or None when it is absent; two values are an error."""
+        values = self.headers.get(name.lower(), [])
+        if len(values) > 1:
+            raise AssertionError(f"header {name} appears {len(values)} times: {values}")
+        return values[0] if values else None
+
+
+def get(port, path, cookie=None):
+    """GET `path` from 127.0.0.1:`port`; redirects are not followed."""
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=REQUEST_TIMEOUT)
+    try:
+        headers = {"Cookie": cookie} if cookie else {}
+        connection.request("GET", path, headers=headers)
+        response = connection.getresponse()
+        body = response.read()
+        collected = {}
+        for name, value in response.getheaders():
+            collected.setdefault(name.lower(), []).append(value)
+        return Response(response.status, collected, body)
+    finally:
+        connection.close()
+
+
+def stored_count(script):
+    """The count that `script` stores, read from its count line."""
+    counts = _COUNT_LINE.findall(Path(script).read_text())
+    if len(counts) != 1:
+        raise AssertionError(f"{script} holds {len(counts)} count lines:\n{Path(script).read_text()}")
+    return int(counts[0])
+
+
+def run_tickard(tickard, *args):
+    return subprocess.run([str(tickard), *map(str, args)], stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=RUN_TIMEOUT)
+
+
+def render(tickard, script, count):
+    """The GIF that `script` draws for `count`, made by hand without touching the script."""
+    run = run_tickard(tickard, "-l", "-n", count, script)
+    if run.returncode != 0 or not run.stdout.startswith(b"GIF8"):
+        raise AssertionError(f"tickard -l -n {count} {script}: status {run.returncode}, "
+                             f"stderr {run.stderr.decode(errors='replace')!r}")
+    return run.stdout
+
+
+def default_output(tickard, missing_script):
+    """The picture part of what tickard answers for a script it cannot open."""
+    run = run_tickard(tickard, missing_script)
+    if run.returncode != 2:
+        raise AssertionError(f"tickard {missing_script}: status {run.returncode}, expected 2")
+    head, separator, body = run.stdout.partition(b"\n\n")
+    if not separator or not body.startswith(b"GIF8"):
+        raise AssertionError(f"tickard {missing_script}: no picture after the headers: {run.stdout[:200]!r}")
+    return body
+
+
+def parses(tickard, script):
+    """True when `script` parses to its end (checked without rewriting or drawing)."""
+    run = run_tickard(tickard, "-c", "-n", script)
+    return run.returncode == 0
+
+
+def gif_size(data):
+    """(width, height) of a GIF picture, from its logical screen descriptor."""
+    if data[:6] not in (b"GIF87a", b"GIF89a"):
+        raise AssertionError(f"not a GIF picture: {data[:16]!r}")
+    return struct.unpack("<HH", data[6:10])

@@ -1,0 +1,291 @@
+"""A scratch copy of the demo site served by lighttpd on the loopback interface.
+
+Shared by site/serve and the web-server tests, so that the way a counter is
+installed and the server configuration are written down in one place.
+
+Two deployments are supported:
+  direct       the web server starts each script itself through its "#!" line;
+  interpreter  the web server runs tickard with the script's path for every
+               ".tks" file (lighttpd's cgi.assign), so scripts need no "#!" line
+               and no execute permission.
+"""
+
+import os
+import pwd
+import re
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+SITE = REPO / "site"
+
+# The published scripts name the installed program and pictures; a scratch copy
+# points them at the build tree instead.
+INSTALLED_TICKARD = "/usr/local/bin/tickard"
+INSTALLED_PIX = "/usr/local/share/tickard/pix"
+
+DEPLOYMENTS = ("direct", "interpreter")
+
+# Files whose text names the installed program or picture directory.
+_REWRITTEN_SUFFIXES = (".tks", ".cgi")
+# A server-side include that runs a command, as in <!--#exec cmd="counters/text.tks" -->.
+_SSI_EXEC = re.compile(r'<!--#exec\s+cmd="([^"]+)"')
+
+
+def find_lighttpd():
+    """Returns the path of the lighttpd program, or raises with a hint."""
+    path = shutil.which("lighttpd") or "/usr/sbin/lighttpd"
+    if not os.access(path, os.X_OK):
+        raise RuntimeError("lighttpd is not installed (Debian package lighttpd; ./dev installs it)")
+    return path
+
+
+def server_user():
+    """The unprivileged account the server switches to when started as root, else None."""
+    if os.geteuid() != 0:
+        return None
+    for name in ("www-data", "nobody"):
+        try:
+            return pwd.getpwnam(name)
+        except KeyError:
+            continue
+    raise RuntimeError("no unprivileged account (www-data or nobody) for the web server")
+
+
+def free_port():
+    """A TCP port on 127.0.0.1 that nothing listens on right now."""
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def port_is_free(port):
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+        try:
+            s.bind(("127.0.0.1", port))
+        except OSError:
+            return False
+        return True
+
+
+def reachable_by(user, paths):
+    """True when `user` can search (directories) or run (files) every one of `paths`."""
+    check = subprocess.run(["/bin/sh", "-c", 'for p; do test -x "$p" || exit 1; done', "sh", *map(str, paths)],
+                           user=user.pw_uid, group=user.pw_gid, extra_groups=[], stdin=subprocess.DEVNULL,
+                           timeout=30)
+    return check.returncode == 0
+
+
+def open_up(folder):
+    """Makes `folder` and everything below it readable (and folders searchable) by everyone."""
+    Path(folder).chmod(0o755)
+    for path in Path(folder).rglob("*"):
+        path.chmod(0o755 if path.is_dir() else 0o644)
+
+
+class Site:
+    """A scratch copy of the site: htdocs/ served by lighttpd, logs/ for the server.
+
+    When the server's unprivileged user cannot reach `root`, `tickard` or `pix`
+    (a build tree in a private directory), the site is set up in a fresh
+    world-searchable directory under /tmp instead, with copies of the program
+    and the pictures; `cleanup` removes it.
+    """
+
+    def __init__(self, root, tickard, pix, deployment):
+        if deployment not in DEPLOYMENTS:
+            raise ValueError(f"unknown deployment {deployment!r}")
+        self.root = Path(root).resolve()
+        self.tickard = Path(tickard).resolve()
+        self.pix = Path(pix).resolve()
+        self.deployment = deployment
+        self.user = server_user()
+        self.private_root = None  # the temporary directory used instead of `root`, if any
+        if self.user is not None:
+            self.root.parent.mkdir(parents=True, exist_ok=True)
+            if not reachable_by(self.user, [self.root.parent, self.tickard, self.pix]):
+                self._move_out_of_reach()
+        self.htdocs = self.root / "htdocs"
+        self.logs = self.root / "logs"
+
+    def _move_out_of_reach(self):
+        self.private_root = Path(tempfile.mkdtemp(prefix="tickard-site-"))
+        self.private_root.chmod(0o755)
+        (self.private_root / "bin").mkdir()
+        shutil.copy2(self.tickard, self.private_root / "bin" / "tickard")
+        shutil.copytree(self.pix, self.private_root / "pix")
+        self.tickard = self.private_root / "bin" / "tickard"
+        self.pix = self.private_root / "pix"
+        self.root = self.private_root / "site"
+        open_up(self.private_root)
+        self.tickard.chmod(0o755)
+
+    def cleanup(self):
+        """Removes the temporary directory of a site that had to move out of the build tree."""
+        if self.private_root is not None:
+            shutil.rmtree(self.private_root, ignore_errors=True)
+
+    def prepare(self, extra=None):
+        """Copies the site afresh; `extra` maps names of further htdocs subfolders to their sources.
+
+        Every "#!" line and picture directory is pointed at the build tree, the
+        scripts get the permissions of the deployment, and when the server will
+        run as an unprivileged user the scripts and the log folder become its own.
+        """
+        if self.root.exists():
+            shutil.rmtree(self.root)
+        self.logs.mkdir(parents=True)
+        shutil.copytree(SITE, self.htdocs, ignore=shutil.ignore_patterns("serve", "*~"))
+        for name, folder in (extra or {}).items():
+            shutil.copytree(folder, self.htdocs / name)
+        open_up(self.root)
+        ssi_commands = self._ssi_commands()
+        for path in sorted(self.htdocs.rglob("*")):
+            if path.suffix in _REWRITTEN_SUFFIXES:
+                self._rewrite(path)
+                path.chmod(self._mode(path, ssi_commands))
+        self._hand_over()
+        return self
+
+    def script(self, relative):
+        """Path of a file of the scratch site, relative to htdocs."""
+        return self.htdocs / relative
+
+    def _ssi_commands(self):
+        commands = set()
+        for page in self.htdocs.rglob("*.shtml"):
+            for command in _SSI_EXEC.findall(page.read_text()):
+                commands.add((self.htdocs / command).resolve())
+        return commands
+
+    def _rewrite(self, path):
+        text = path.read_text()
+        text = text.replace(INSTALLED_TICKARD, str(self.tickard)).replace(INSTALLED_PIX, str(self.pix))
+        path.write_text(text)
+
+    def _mode(self, path, ssi_commands):
+        # Scripts that a page runs as commands must be executable in either deployment;
+        # under the interpreter the server never starts a ".tks" file itself.
+        if path.suffix == ".tks" and self.deployment == "interpreter" and path.resolve() not in ssi_commands:
+            return 0o644
+        return 0o755
+
+    def _hand_over(self):
+        if self.user is None:
+            return
+        os.chown(self.logs, self.user.pw_uid, self.user.pw_gid)
+        for path in self.htdocs.rglob("*"):
+            if path.suffix in _REWRITTEN_SUFFIXES:
+                os.chown(path, self.user.pw_uid, self.user.pw_gid)
+
+    def write_config(self, port, errorlog=True):
+        """Writes lighttpd.conf for this site on 127.0.0.1:`port` and returns its path.
+
+        Without `errorlog` the server logs (and CGI programs' standard error) go to
+        the server's standard error.
+        """
+        handler = "" if self.deployment == "direct" else str(self.tickard)
+        lines = [
+            f'server.document-root = "{self.htdocs}"',
+            'server.bind = "127.0.0.1"',
+            f"server.port = {port}",
+            'server.modules = ( "mod_cgi", "mod_ssi" )',
+            'index-file.names = ( "index.shtml", "index.html" )',
+            'mimetype.assign = ( ".html" => "text/html; charset=utf-8", ".css" => "text/css",'
+            ' ".gif" => "image/gif", ".png" => "image/png" )',
+            'ssi.extension = ( ".shtml" )',
+            'ssi.content-type = "text/html; charset=utf-8"',
+            # A ".tks" file is a counter: started through its "#!" line, or handed to tickard.
+            f'cgi.assign = ( ".tks" => "{handler}", ".cgi" => "" )',
+            'static-file.exclude-extensions = ( ".tks", ".cgi" )',
+        ]
+        if errorlog:
+            lines.append(f'server.errorlog = "{self.logs / "error.log"}"')
+        if self.user is not None:
+            lines.append(f'server.username = "{self.user.pw_name}"')
+            lines.append(f'server.groupname = "{self.user.pw_name}"')
+        config = self.root / "lighttpd.conf"
+        config.write_text("\n".join(lines) + "\n")
+        return config
+
+
+class Server:
+    """lighttpd serving a prepared Site on a free loopback port, as a context manager.
+
+    The server is stopped when the block is left, whatever happened inside it.
+    """
+
+    START_TIMEOUT = 15  # seconds to wait for the server to accept connections
+
+    def __init__(self, site):
+        self.site = site
+        self.port = None
+        self.process = None
+
+    @property
+    def base_url(self):
+        return f"http://127.0.0.1:{self.port}"
+
+    def start(self):
+        lighttpd = find_lighttpd()
+        last_error = None
+        for _ in range(3):  # another program may take the free port before the server does
+            self.port = free_port()
+            config = self.site.write_config(self.port)
+            output = open(self.site.root / "lighttpd.out", "wb")
+            # Commands run by server-side includes start in the server's directory.
+            self.process = subprocess.Popen([lighttpd, "-D", "-f", str(config)], cwd=self.site.htdocs,
+                                            stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT,
+                                            start_new_session=True)
+            output.close()
+            if self._wait_until_ready():
+                return self
+            last_error = self._log_tail()
+            self.stop()
+        raise RuntimeError(f"lighttpd did not start:\n{last_error}")
+
+    def stop(self):
+        if self.process is None:
+            return
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=10)
+        self.process = None
+
+    def alive(self):
+        return self.process is not None and self.process.poll() is None
+
+    def _wait_until_ready(self):
+        deadline = time.monotonic() + self.START_TIMEOUT
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                return False
+            try:
+                with socket.create_connection(("127.0.0.1", self.port), timeout=1):
+                    return True
+            except OSError:
+                time.sleep(0.05)
+        return False
+
+    def _log_tail(self):
+        texts = []
+        for name in ("lighttpd.out", "logs/error.log"):
+            path = self.site.root / name
+            if path.exists():
+                texts.append(path.read_text(errors="replace")[-2000:])
+        return "\n".join(texts)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
