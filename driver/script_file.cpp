@@ -1,6 +1,7 @@
 #include "driver/script_file.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -125,6 +126,10 @@ std::optional<std::string> ScriptFile::rewrite(std::string_view text) {
   // Everything that can be done before the write open is done before it: the
   // system cannot start the script as a program while it is open for writing.
   const FileSizeSignalIgnored size_signal_ignored;
+  // Give up the processor first, so the few system calls below start on a
+  // fresh time slice: a process put aside while it holds the write descriptor
+  // is what stretches the window in which a start would fail.
+  sched_yield();
   const int write_fd = open_for_writing();
   if (write_fd < 0) return reason("cannot open it for writing", errno);
   struct stat opened;
