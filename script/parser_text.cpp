@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "script/builtin_defaults.h"
 #include "script/parser_internal.h"
 
 namespace tks {
@@ -30,7 +31,8 @@ ParseResult Parser::parse_text_char(int id) {
   const int token = next();
   if (token == '=' || token == TK_ASSIGN) return parse_text_char_value(id);
   if (is_none_or_default(token)) {
-    if (storing()) state_.text_chars[id] = token == TK_NONE ? '\0' : kDefaultTextChars[id];
+    // `default` means this build's character, as `kern default` does.
+    if (storing()) state_.text_chars[id] = token == TK_NONE ? '\0' : builtin::kTextChars[id];
     return PR_DONE;
   }
   return reject(token, "Expected `none' or `='");
