@@ -11,6 +11,9 @@ if(TICKARD_TESTS)
   target_include_directories(tks_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(tks_e2e_tests PRIVATE
     TICKARD_PATH="$<TARGET_FILE:tickard>"
-    COUNTDOWN_PATH="$<TARGET_FILE:countdown>")
+    COUNTDOWN_PATH="$<TARGET_FILE:countdown>"
+    E2E_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/writer/testdata")
+  # The GIF a visit answers with is decoded to check its picture.
+  target_link_libraries(tks_e2e_tests PRIVATE PkgConfig::GD)
   add_dependencies(tks_e2e_tests tickard countdown)
 endif()

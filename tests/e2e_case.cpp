@@ -1,10 +1,12 @@
 #include "tests/e2e_case.h"
 
+#include <gd.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -40,6 +42,31 @@ std::string stamp_line(long t) {
          std::to_string(tm.tm_mday) + " " + std::to_string(week);
 }
 
+/// The date of `t` as picture headers write it.
+std::string http_date(long t) {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t when = t;
+  std::tm tm{};
+  gmtime_r(&when, &tm);
+  char text[64];
+  std::snprintf(text, sizeof text, "%s, %d %s %d %02d:%02d:%02d GMT", kDays[tm.tm_wday], tm.tm_mday,
+                kMonths[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return text;
+}
+
+/// Replaces each `{NAME:SECONDS}` in `text` by `fill(now + SECONDS)`.
+template <typename Fill>
+void replace_shifted(std::string& text, const std::string& name, long now, Fill fill) {
+  const std::regex shifted("\\{" + name + ":(-?[0-9]+)\\}");
+  std::smatch m;
+  while (std::regex_search(text, m, shifted)) {
+    text.replace(static_cast<size_t>(m.position(0)), static_cast<size_t>(m.length(0)),
+                 fill(now + std::stol(m[1].str())));
+  }
+}
+
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
@@ -66,6 +93,9 @@ void make_script(const E2eCase& c, const fs::path& dir, long now) {
   if (c.script_is_directory) {
     fs::create_directory(script);
     return;
+  }
+  for (const auto& [name, text] : c.given) {
+    std::ofstream(dir / name, std::ios::binary) << expand(text, now, dir.string());
   }
   if (!c.script) return;
   { std::ofstream(script, std::ios::binary) << expand(*c.script, now, dir.string()); }
@@ -100,6 +130,37 @@ bool matches_either(const std::string& expected, const std::string& actual, long
   return actual == expand(expected, start, dir) || actual == expand(expected, end, dir);
 }
 
+/// The picture of a GIF as rows of '#' (dark) and '.' (light); empty when it does not decode.
+std::vector<std::string> gif_rows(const std::string& gif) {
+  std::vector<std::string> rows;
+  gdImagePtr picture = gdImageCreateFromGifPtr(static_cast<int>(gif.size()), const_cast<char*>(gif.data()));
+  if (picture == nullptr) return rows;
+  for (int y = 0; y < gdImageSY(picture); ++y) {
+    std::string row;
+    for (int x = 0; x < gdImageSX(picture); ++x) {
+      const int c = gdImageGetPixel(picture, x, y);
+      row += gdImageRed(picture, c) + gdImageGreen(picture, c) + gdImageBlue(picture, c) < 384 ? '#' : '.';
+    }
+    rows.push_back(row);
+  }
+  gdImageDestroy(picture);
+  return rows;
+}
+
+/// Checks standard output: all of it, or the part before the GIF and then the GIF's picture.
+void check_output(const E2eCase& c, const std::string& out, long start, long end, const std::string& dir) {
+  std::string before_gif = out;
+  if (!c.gif.empty()) {
+    const size_t at = out.find("GIF8");
+    ASSERT_NE(at, std::string::npos) << "no GIF in: " << out;
+    before_gif = out.substr(0, at);
+    EXPECT_EQ(gif_rows(out.substr(at)), c.gif);
+  }
+  if (!matches_either(c.out, before_gif, start, end, dir)) {
+    EXPECT_EQ(before_gif, expand(c.out, start, dir));
+  }
+}
+
 void check_files(const E2eCase& c, const fs::path& dir, long start, long end) {
   for (const auto& [name, expected] : c.files) {
     SCOPED_TRACE("file " + name);
@@ -126,12 +187,12 @@ std::string expand(const std::string& text, long now, const std::string& dir) {
   replace_all(out, "{countdown}", COUNTDOWN_PATH);
   replace_all(out, "{dir}", dir);
   replace_all(out, "{stamp}", stamp_line(now));
-  static const std::regex shifted(R"(\{stamp:(-?[0-9]+)\})");
-  std::smatch m;
-  while (std::regex_search(out, m, shifted)) {
-    out.replace(static_cast<size_t>(m.position(0)), static_cast<size_t>(m.length(0)),
-                stamp_line(now + std::stol(m[1].str())));
-  }
+  replace_shifted(out, "stamp", now, stamp_line);
+  replace_shifted(out, "date", now, http_date);
+  const std::time_t when = now;
+  std::tm tm{};
+  gmtime_r(&when, &tm);
+  replace_all(out, "{year}", std::to_string(tm.tm_year + 1900));
   return out;
 }
 
@@ -165,8 +226,8 @@ void run_case(const E2eCase& c) {
   EXPECT_EQ(run.status, c.status);
   if (c.out_is_default_output) {
     EXPECT_EQ(without_dates(run.out), without_dates(default_output(setup)));
-  } else if (!matches_either(c.out, run.out, start, end, dir_text)) {
-    EXPECT_EQ(run.out, expand(c.out, start, dir_text));
+  } else {
+    check_output(c, run.out, start, end, dir_text);
   }
   if (!matches_either(c.err, run.err, start, end, dir_text)) {
     EXPECT_EQ(run.err, expand(c.err, start, dir_text));

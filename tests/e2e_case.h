@@ -8,6 +8,8 @@
 //   {dir}           the case's working directory (its canonical path)
 //   {stamp}         the stamp line of the run's day in UTC, without its newline
 //   {stamp:SECONDS} the same for the run's time plus SECONDS (may be negative)
+//   {date:SECONDS}  the HTTP date of the run's time plus SECONDS, as picture headers write it
+//   {year}          the run's year in UTC
 
 #include <map>
 #include <optional>
@@ -25,8 +27,12 @@ struct E2eCase {
   std::vector<std::string> args{};             ///< tickard's arguments
   std::map<std::string, std::string> env{};    ///< besides PATH and TZ=UTC (a case may set TZ itself)
   std::string input{};                         ///< standard input
+  std::map<std::string, std::string> given{};  ///< further files put in the working directory first
   int status = 0;                              ///< expected exit status
   std::string out{};                           ///< expected standard output, exactly
+  /// When not empty, `out` is only what comes before a GIF, and the rest of standard output must be
+  /// a GIF that decodes to these rows of pixels: '#' a dark pixel, '.' a light one.
+  std::vector<std::string> gif{};
   std::string err{};                           ///< expected standard error, exactly
   std::optional<std::string> rewritten{};      ///< script.tks afterwards; nullopt: byte for byte as before
   std::map<std::string, std::string> files{};  ///< further files the run must leave (waited for a while)

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e_case.h"
@@ -357,6 +360,282 @@ const std::vector<E2eCase>& inhibit_cases() {
   return cases;
 }
 
+/// The stamp that the writer's golden scripts were written with.
+const std::string kGoldenStamp = "@ 124 2 7 1450";
+
+using Edits = std::vector<std::pair<std::string, std::string>>;
+
+/// A golden script of the writer's own tests, each `from` of `edits` replaced once by its `to`.
+std::string golden(const std::string& name, const Edits& edits) {
+  std::ifstream file(std::string(E2E_GOLDEN_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  std::string out = text.str();
+  for (const auto& [from, to] : edits) {
+    const size_t at = out.find(from);
+    EXPECT_NE(at, std::string::npos) << name << " lacks " << from;
+    if (at != std::string::npos) out.replace(at, from.size(), to);
+  }
+  return out;
+}
+
+/// The settings of the published golden scripts, as a user would write them.
+const std::string kNamedSample =
+    "#!/usr/bin/tickard\ncookie = \"site-cookie\"\n#0 \"/home/site/pix/0.gif\" gif\n"
+    "#- [0, 0, 8, 16] #7 nodefault\nsecure none vertical align digits right reset daily\n"
+    "silent redirect \"http://example.org/thanks\"\ninhibit when cookie \"visited\" = \"yes\"\n"
+    "utc increment 5 dash none\ncount = 41\n";
+const std::string kAnonymousSample =
+    "#+ \"tiles/bg.gif\" gif\n#/ \"/home/site/digits\" gif\nfork \"mail -s visit webmaster\"\n";
+
+/// The title lines a published script gets, and where they stand.
+Edits titled(const std::string& title, const std::string& chmod_name) {
+  return {{"##\n## This is a sample", "##\n##\t" + title + "\n##\n## This is a sample"},
+          {"chmod 755 scriptname", "chmod 755 " + chmod_name}};
+}
+
+const std::vector<E2eCase>& elaborate_cases() {
+  static const std::vector<E2eCase> cases = {
+      {.name = "-e on a script of defaults",
+       .script = "#!/usr/local/bin/tickard\ncount = 0\n",
+       .args = {"-ec", "script.tks"},
+       .rewritten = golden("e_default.tks", {{kGoldenStamp, "{stamp}"}})},
+      {.name = "-e on a portable script",
+       .script = "#!/usr/local/bin/tickard\nportable\ncount = 41\n",
+       .args = {"-ec", "script.tks"},
+       .rewritten = golden("e_portable.tks", {{kGoldenStamp, "{stamp}"}})},
+      {.name = "-e with digit 0 defined: its heading follows the first block",
+       .script = "#!/usr/bin/tickard\ncookie = \"tks-visit\"\n#0 \"/srv/tks-golden/pix/0.gif\" gif\n"
+                 "#5 [50, 0, 10, 16] #5 nodefault\n#[ \"/srv/tks-golden/array.gif\" gif\n"
+                 "vertical align digits right +2 shift down 4\nreverse digits mindigits 6\n"
+                 "reset daily {stamp}\nfudge 5\nsigned count = -10\n",
+       .args = {"-eci", "script.tks"},
+       .rewritten = golden("e_graphics_first_defined.tks",
+                           {{kGoldenStamp, "{stamp}"}, {"count = -7", "count = -10"}})},
+      {.name = "-e with digit 0 undefined: notes grouped, rules and an inhibited visit",
+       .script = "#!/usr/local/bin/tickard\n#1 \"/srv/tks-golden/pix/1.gif\" gif\n#- [0, 0, 8, 16]\n"
+                 "#$ \"/srv/tks-golden/bkg.gif\" gif\nkern head 2 kern tail -1 pad top 3\n"
+                 "align head left align bottom shift right 5\ninhibit when cookie \"visited\" = \"yes\"\n"
+                 "concede unless \"REMOTE_ADDR\" := \"10.\"\n"
+                 "relay \"http://example.org/other\" when from \"bot@example.org\"\n"
+                 "silent redirect \"http://example.org/\"!\ncomma = 46 colon none seconds\n"
+                 "utc +3600 reset weekly {stamp:3600}\nincrement 5\ncount = 100\n",
+       .args = {"-ec", "script.tks"},
+       .env = {{"HTTP_COOKIE", "visited=yes"}, {"REMOTE_ADDR", "10.1.2.3"}},
+       .rewritten = golden("e_graphics_first_undefined.tks", {{kGoldenStamp, "{stamp:3600}"}})},
+      {.name = "-e with a picture directory: no notes",
+       .script = "#0 \"/srv/tks-golden/digits/0.gif\" gif\n#/ \"/srv/tks-golden/pix\" gif\n"
+                 "secure none bkg 0 0 0 kern 1 optimize colorize 255 0 0 trans frame box pad 2\n"
+                 "group 4 dots expires 3600\nfork \"true \\\"counter\\\"\"\nreset monthly {stamp}\n"
+                 "sigma 5, 1000\ncount = 7\n",
+       .args = {"-ec", "script.tks"},
+       .rewritten = golden("e_picture_directory.tks",
+                           {{"/usr/local/bin/log-visit", "true"}, {kGoldenStamp, "{stamp}"}})},
+  };
+  return cases;
+}
+
+const std::vector<E2eCase>& publish_cases() {
+  static const std::vector<E2eCase> cases = {
+      {.name = "-p with TKSSCRIPTNAME and a file name",
+       .script = kNamedSample,
+       .args = {"-p", "{dir}/script.tks"},
+       .env = {{"TKSSCRIPTNAME", "Visitor Counter"}, {"TKSAUTHOR", "Jane Doe"}},
+       .out = golden("p_named.tks",
+                     {{"(c) 2024 by", "(c) {year} by"}, {"chmod 755 visits", "chmod 755 script.tks"}})},
+      {.name = "-p with neither: no title, and the chmod line names scriptname",
+       .args = {"-p"},
+       .input = kAnonymousSample,
+       .out = golden("p_anonymous.tks", {})},
+      {.name = "-p with a file name only: the title is its base name",
+       .script = kAnonymousSample,
+       .args = {"-p", "script.tks"},
+       .out = golden("p_anonymous.tks", titled("script.tks", "script.tks"))},
+      {.name = "-p with TKSSCRIPTNAME only",
+       .args = {"-p"},
+       .env = {{"TKSSCRIPTNAME", "Hit Counter"}},
+       .input = kAnonymousSample,
+       .out = golden("p_anonymous.tks", titled("Hit Counter", "scriptname"))},
+      {.name = "-n takes -p back: nothing is published or rewritten, the counter is drawn",
+       .script = "count = 41\n",
+       .args = {"-npt", "script.tks"},
+       .out = kText + "41"},
+  };
+  return cases;
+}
+
+const std::string kOne =
+    "#define one_width 3\n#define one_height 5\nstatic unsigned char one_bits[] = {\n"
+    " 0x02, 0x03, 0x02, 0x02, 0x07};\n";
+const std::string kZero =
+    "#define zero_width 4\n#define zero_height 5\nstatic unsigned char zero_bits[] = {\n"
+    " 0x06, 0x09, 0x09, 0x09, 0x06};\n";
+const std::map<std::string, std::string> kDigitFiles = {{"one.xbm", kOne}, {"zero.xbm", kZero}};
+const std::string kDigitsDefined = "#1 \"one.xbm\" xbm\n#0 \"zero.xbm\" xbm\n";
+const std::string kDigitsWritten = "#0 \"{dir}/zero.xbm\" xbm\n#1 \"{dir}/one.xbm\" xbm\n";
+const std::vector<std::string> kTen = {".#..##.", "##.#..#", ".#.#..#", ".#.#..#", "###.##."};
+const std::vector<std::string> kZeroRows = {".##.", "#..#", "#..#", "#..#", ".##."};
+const std::string kCrLfUrl = "http://tickard.example/x\r\nSet-Cookie: id=1";
+
+const std::vector<E2eCase>& answer_cases() {
+  static const std::vector<E2eCase> cases = {
+      {.name = "a full GIF visit",
+       .script = kDigitsDefined + "expires 60\ncount = 10\n",
+       .args = {"script.tks"},
+       .given = kDigitFiles,
+       .out = "Last-Modified: {date:0}\nExpires: {date:60}\nContent-Type: image/gif\n\n",
+       .gif = kTen,
+       .rewritten = kDigitsWritten + kDefaultsHead + "expires 60\n{stamp}\ncount = 11\n"},
+      {.name = "an expired GIF has no Last-Modified",
+       .script = kDigitsDefined + "expires -60\ncount = 0\n",
+       .args = {"script.tks"},
+       .given = kDigitFiles,
+       .out = "Cache-Control: no-cache\nExpires: {date:-60}\nContent-Type: image/gif\n\n",
+       .gif = kZeroRows,
+       .rewritten = kDigitsWritten + kDefaultsHead + "expires -60\n{stamp}\ncount = 1\n"},
+      {.name = "-l: the GIF alone",
+       .script = kDigitsDefined + "count = 10\n",
+       .args = {"-l", "script.tks"},
+       .given = kDigitFiles,
+       .gif = kTen,
+       .rewritten = kDigitsWritten + kDefaultsHead + "{stamp}\ncount = 11\n"},
+      {.name = "a redirect, then the picture",
+       .script = kDigitsDefined + "redirect \"http://tickard.example/next\"\ncount = 0\n",
+       .args = {"script.tks"},
+       .given = kDigitFiles,
+       .out = "Location: http://tickard.example/next\nCache-Control: no-cache\nLast-Modified: {date:0}\n"
+              "Expires: {date:0}\nContent-Type: image/gif\n\n",
+       .gif = kZeroRows,
+       .rewritten =
+           kDigitsWritten + kDefaultsHead + "redirect \"http://tickard.example/next\"\n{stamp}\ncount = 1\n"},
+      {.name = "a redirect, then the text",
+       .script = "redirect \"http://tickard.example/next\"\ncount = 41\n",
+       .args = {"-t", "script.tks"},
+       .out = "Location: http://tickard.example/next\n" + kText + "41",
+       .rewritten = kDefaultsHead + "redirect \"http://tickard.example/next\"\n{stamp}\ncount = 42\n"},
+      {.name = "a silent redirect",
+       .script = "redirect \"http://tickard.example/next\" silent\ncount = 41\n",
+       .args = {"script.tks"},
+       .out = "Location: http://tickard.example/next\n\n",
+       .rewritten = kDefaultsHead + "silent redirect \"http://tickard.example/next\"\n{stamp}\ncount = 42\n"},
+      {.name = "silent: nothing at all",
+       .script = "silent\ncount = 41\n",
+       .args = {"script.tks"},
+       .rewritten = kDefaultsHead + "silent\n{stamp}\ncount = 42\n"},
+      {.name = "-s speaks up",
+       .script = "silent\ncount = 41\n",
+       .args = {"-st", "script.tks"},
+       .out = kText + "41",
+       .rewritten = kDefaultsHead + "silent\n{stamp}\ncount = 42\n"},
+      {.name = "a relay by cookie",
+       .script = "relay \"http://tickard.example/members\" when cookie \"member\" = \"yes\"\ncount = 41\n",
+       .args = {"-t", "script.tks"},
+       .env = {{"HTTP_COOKIE", "lang=en; member=yes"}},
+       .out = "Location: http://tickard.example/members\n\n",
+       .rewritten = kDefaultsHead +
+                    "relay \"http://tickard.example/members\" when cookie \"member\" = \"yes\"\n{stamp}\n"
+                    "count = 42\n"},
+      {.name = "a relay by environment variable: the rule's value begins with the variable's",
+       .script = "relay \"http://tickard.example/m\" when \"AGENT\" := \"Mozilla/5.0\"\ncount = 41\n",
+       .args = {"-t", "script.tks"},
+       .env = {{"AGENT", "Moz"}},
+       .out = "Location: http://tickard.example/m\n\n",
+       .rewritten = kDefaultsHead + "relay \"http://tickard.example/m\" when \"AGENT\" := \"Mozilla/5.0\"\n"
+                                    "{stamp}\ncount = 42\n"},
+      {.name = "a serve rule that fires later cancels the relay",
+       .script = "relay \"http://tickard.example/m\" when \"AGENT\" = \"Moz\"\nserve unless from \"x\"\n"
+                 "count = 41\n",
+       .args = {"-t", "script.tks"},
+       .env = {{"AGENT", "Moz"}},
+       .out = kText + "41",
+       .rewritten = kDefaultsHead + "relay \"http://tickard.example/m\" when \"AGENT\" = \"Moz\"\n"
+                                    "serve unless from \"x\"\n{stamp}\ncount = 42\n"},
+      {.name = "a redirect URL from the environment cannot add a header line",
+       .script = "redirect $(NEXT)\ncount = 41\n",
+       .args = {"-t", "script.tks"},
+       .env = {{"NEXT", kCrLfUrl}},
+       .out = "Location: http://tickard.example/xSet-Cookie: id=1\n" + kText + "41",
+       .rewritten =
+           kDefaultsHead + "redirect \"http://tickard.example/x\r Set-Cookie: id=1\"\n{stamp}\ncount = 42\n"},
+      {.name = "a relay URL from the environment cannot add a header line",
+       .script = "relay $(NEXT) when \"REMOTE_ADDR\" = \"10.1.2.3\"\ncount = 41\n",
+       .args = {"script.tks"},
+       .env = {{"NEXT", kCrLfUrl}, {"REMOTE_ADDR", "10.1.2.3"}},
+       .out = "Location: http://tickard.example/xSet-Cookie: id=1\n\n",
+       .rewritten =
+           kDefaultsHead +
+           "relay \"http://tickard.example/x\r Set-Cookie: id=1\" when \"REMOTE_ADDR\" = \"10.1.2.3\"\n"
+           "{stamp}\ncount = 42\n"},
+  };
+  return cases;
+}
+
+const std::vector<E2eCase>& text_output_cases() {
+  static const std::vector<E2eCase> cases = {
+      {.name = "text with comma groups and a sign",
+       .script = "signed count = -1234567\n",
+       .args = {"-t", "script.tks"},
+       .out = kText + "-1,234,567",
+       .rewritten = kDefaultsHead + "{stamp}\nsigned count = -1234566\n"},
+      {.name = "text without the comma character",
+       .script = "comma none\ncount = 1234567\n",
+       .args = {"-t", "script.tks"},
+       .out = kText + "1234567",
+       .rewritten = kDefaultsHead + "comma none\n{stamp}\ncount = 1234568\n"},
+      {.name = "a space separator for a web server",
+       .script = "group spaces 3\nsigned count = 1234567\n",
+       .args = {"-t", "script.tks"},
+       .out = kText + "1&nbsp;234&nbsp;567",
+       .rewritten = "group spaces\n## group commas\n## group dots\n{stamp}\nsigned count = 1234568\n"},
+      {.name = "a space separator by hand",
+       .script = "group spaces 3\nsigned count = 1234567\n",
+       .args = {"-tl", "script.tks"},
+       .out = "1 234 567",
+       .rewritten = "group spaces\n## group commas\n## group dots\n{stamp}\nsigned count = 1234568\n"},
+      {.name = "-o: no separators, dots not drawn",
+       .script = "group dots 2\ncount = 1234567\n",
+       .args = {"-to", "script.tks"},
+       .out = kText + "1234567",
+       .rewritten = "group 2\ngroup dots\n## group commas\n## group spaces\n{stamp}\ncount = 1234568\n"},
+  };
+  return cases;
+}
+
+const std::vector<E2eCase>& parse_cases() {
+  static const std::vector<E2eCase> cases = {
+      {.name = "a malformed statement is reported and the parse goes on",
+       .script = "frame \"box\"\ncount = 41\n",
+       .args = {"-t", "script.tks"},
+       .out = kText + "41",
+       .err = "script.tks: TKS Syntax error in line 1 (`box'): Expected frame type.\n"
+              "script.tks: TKS Syntax error in line 1: `box'.\n",
+       .rewritten = kDefaultsHead + "{stamp}\ncount = 42\n"},
+      {.name = "the end of the input inside a statement: status 1, the script untouched",
+       .script = "count = 41\nif",
+       .args = {"-c", "script.tks"},
+       .status = 1,
+       .err = "script.tks: TKS Syntax error in line 2 (`if'): Unexpected end of file.\n"},
+      {.name = "an include of a missing file is reported and skipped",
+       .script = "include \"nothere.tks\"\ncount = 41\n",
+       .args = {"-t", "script.tks"},
+       .out = kText + "41",
+       .err = "nothere.tks: No such file or directory\n",
+       .rewritten = kDefaultsHead + "{stamp}\ncount = 42\n"},
+      {.name = "the missing include with warnings on",
+       .script = "count = 41\n#? \"nothere.tks\"\n",
+       .args = {"-cw", "script.tks"},
+       .err = "script.tks: TKS Warning (line 2): nothere.tks: No such file or directory\n",
+       .rewritten = kDefaultsHead + "{stamp}\ncount = 42\n"},
+      {.name = "an included file's settings are written into the script",
+       .script = "include \"more.tks\"\n",
+       .args = {"-t", "script.tks"},
+       .given = {{"more.tks", "frame box\ncount = 41\n"}},
+       .out = kText + "41",
+       .rewritten = "frame box\n" + kDefaultsHead + "{stamp}\ncount = 42\n"},
+  };
+  return cases;
+}
+
 void run_all(const std::vector<E2eCase>& cases) {
   for (const E2eCase& c : cases) run_case(c);
 }
@@ -368,6 +647,11 @@ TEST(EndToEnd, BackgroundCommand) { run_all(background_cases()); }
 TEST(EndToEnd, RunSequence) { run_all(run_sequence_cases()); }
 TEST(EndToEnd, Resets) { run_all(reset_cases()); }
 TEST(EndToEnd, Inhibitors) { run_all(inhibit_cases()); }
+TEST(EndToEnd, ElaboratedScripts) { run_all(elaborate_cases()); }
+TEST(EndToEnd, PublishedScripts) { run_all(publish_cases()); }
+TEST(EndToEnd, Answers) { run_all(answer_cases()); }
+TEST(EndToEnd, TextOutput) { run_all(text_output_cases()); }
+TEST(EndToEnd, ParseFailures) { run_all(parse_cases()); }
 
 }  // namespace
 }  // namespace tks::e2e
