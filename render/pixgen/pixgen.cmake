@@ -8,14 +8,16 @@ target_link_libraries(tks_pixgen PRIVATE tks_script PkgConfig::GD)
 
 set(TICKARD_PIX_DIR ${CMAKE_BINARY_DIR}/pix)
 set(tks_pix_files)
-foreach(name 0 1 2 3 4 5 6 7 8 9 dash colon time zone minus plus space dot comma head tail bkg tile array)
+foreach(name 0 1 2 3 4 5 6 7 8 9 dash colon time zone minus plus space dot comma head tail bkg tile)
   list(APPEND tks_pix_files ${TICKARD_PIX_DIR}/${name}.gif)
 endforeach()
-list(APPEND tks_pix_files ${TICKARD_PIX_DIR}/array.tks)
+list(APPEND tks_pix_files ${TICKARD_PIX_DIR}/array/array.gif ${TICKARD_PIX_DIR}/array/array.tks)
 
 add_custom_command(
   OUTPUT ${tks_pix_files}
-  COMMAND tks_pixgen ${TICKARD_PIX_DIR} /usr/local/share/tickard/pix/array.gif
+  # An array picture left in the directory itself by older builds would be read on every visit.
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${TICKARD_PIX_DIR}/array.gif ${TICKARD_PIX_DIR}/array.tks
+  COMMAND tks_pixgen ${TICKARD_PIX_DIR} /usr/local/share/tickard/pix/array/array.gif
   DEPENDS tks_pixgen
   COMMENT "Drawing the default picture set in ${TICKARD_PIX_DIR}"
   VERBATIM

@@ -1,6 +1,8 @@
 // tks_pixgen: draws the default picture set into a directory, one GIF per
-// Graphic under its picture-directory name, plus array.gif holding them all
-// and array.tks with its rectangles.
+// Graphic under its picture-directory name, plus array/array.gif holding them
+// all and array/array.tks with its rectangles. The array picture stays out of
+// the directory itself: a picture directory's array.gif is read on every
+// visit, and a counter drawn from the separate files never needs it.
 //
 //   tks_pixgen <output directory> [<installed path of array.gif>]
 
@@ -40,9 +42,11 @@ int main(int argc, char** argv) {
   }
   std::vector<tks::pixgen::ArrayPlace> places;
   tks::Picture array = tks::pixgen::draw_default_array(places);
-  ok = ok && array && save(array.get(), directory / "array.gif");
+  const std::filesystem::path array_directory = directory / "array";
+  std::filesystem::create_directories(array_directory, error);
+  ok = ok && !error && array && save(array.get(), array_directory / "array.gif");
   if (ok) {
-    std::ofstream script(directory / "array.tks");
+    std::ofstream script(array_directory / "array.tks");
     script << tks::pixgen::array_script_fragment(places, array_path);
     ok = static_cast<bool>(script);
   }
