@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -44,6 +45,25 @@ bool write_at_start(int fd, std::string_view bytes) {
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+/// Reserves disk room for `new_size` bytes, so that the write of the new text
+/// cannot run out of it halfway; an error number when there is no room.
+/// Where it can, the file keeps its length meanwhile: a visit killed right
+/// after the reservation then leaves the script exactly as it was, where a
+/// grown file would hold zero bytes after the old text until the next visit.
+int reserve_room(int fd, off_t new_size) {
+#ifdef FALLOC_FL_KEEP_SIZE
+  // A reservation that keeps the length is not held to the file size limit.
+  rlimit size_limit{};
+  if (getrlimit(RLIMIT_FSIZE, &size_limit) == 0 && size_limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(new_size) > size_limit.rlim_cur) {
+    return EFBIG;
+  }
+  if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, new_size) == 0) return 0;
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+#endif
+  return posix_fallocate(fd, 0, new_size);
 }
 
 /// While alive, a write beyond the file size limit fails with EFBIG instead
@@ -145,7 +165,7 @@ std::optional<std::string> ScriptFile::rewrite(std::string_view text) {
 std::optional<std::string> ScriptFile::write_in_place(int write_fd, std::string_view text, off_t size) {
   const off_t new_size = static_cast<off_t>(text.size());
   if (new_size > size) {
-    const int error = posix_fallocate(write_fd, 0, new_size);
+    const int error = reserve_room(write_fd, new_size);
     if (error != 0) {
       // An emulated reservation may have grown the file before it failed.
       restore_old_length(write_fd);
