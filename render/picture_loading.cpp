@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "render/gd_file.h"
@@ -17,21 +18,67 @@ std::string_view format_name(int format) {
   return kPictureFormatNames[static_cast<std::size_t>(format)];
 }
 
-// Runs the gd reader of `format` on an open file; null for an unknown format.
+// Largest picture read, in pixels (4096 x 4096). A header may declare any
+// size up to 65535 x 65535, and gd allocates what it declares before it finds
+// the data missing; a counter's pictures are far smaller than this.
+constexpr long kMostPicturePixels = 1L << 24;
+
+// Width and height as the file's header declares them, read without moving
+// the stream; false when they cannot be found there (the decoder then judges).
+bool declared_size(std::FILE* file, int format, long& width, long& height) {
+  unsigned char head[256];
+  const std::size_t got = std::fread(head, 1, sizeof head, file);
+  std::rewind(file);
+  const auto word_be = [&](std::size_t at) { return long{head[at]} << 8 | head[at + 1]; };
+  switch (format) {
+    case PF_GIF:  // logical screen; gd refuses frames outside it
+      if (got < 10) return false;
+      width = long{head[7]} << 8 | head[6];
+      height = long{head[9]} << 8 | head[8];
+      return true;
+    case PF_GD: {  // a 2.x file starts with a mark in place of the width
+      if (got < 6) return false;
+      const bool gd2 = word_be(0) >= 0xFFFE;
+      width = word_be(gd2 ? 2 : 0);
+      height = word_be(gd2 ? 4 : 2);
+      return true;
+    }
+    case PF_XBM: {  // "#define name_width N" and "#define name_height N"
+      const std::string text(reinterpret_cast<const char*>(head), got);
+      const std::size_t w = text.find("_width"), h = text.find("_height");
+      if (w == std::string::npos || h == std::string::npos) return false;
+      width = std::strtol(text.c_str() + w + 6, nullptr, 10);
+      height = std::strtol(text.c_str() + h + 7, nullptr, 10);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool declared_too_large(std::FILE* file, int format) {
+  long width = 0, height = 0;
+  if (!declared_size(file, format, width, height)) return false;
+  return width > kMostPicturePixels || height > kMostPicturePixels || width * height > kMostPicturePixels;
+}
+
+// Runs the gd reader of `format` on an open file; null for an unknown format
+// and for a picture declared larger than any counter needs.
 Picture decode(RunContext& ctx, std::FILE* file, int format, const std::string& description) {
   Picture picture;
   const char* source = nullptr;
+  const bool too_large = declared_too_large(file, format);
   switch (format) {
     case PF_GD:
-      picture = read_gd_file(file);
+      if (!too_large) picture = read_gd_file(file);
       source = "GD";
       break;
     case PF_XBM:
-      picture.reset(gdImageCreateFromXbm(file));
+      if (!too_large) picture.reset(gdImageCreateFromXbm(file));
       source = "Xbm";
       break;
     case PF_GIF:
-      picture.reset(gdImageCreateFromGif(file));
+      if (!too_large) picture.reset(gdImageCreateFromGif(file));
       source = "GIF";
       break;
     default:
