@@ -143,7 +143,13 @@ ParseResult Parser::parse_include() {
   if (too_deep("Include files nested too deeply")) return PR_DONE;
   const Text path = copy_token_text();
   if (!path) return PR_DONE;
+#ifdef TICKARD_NO_INCLUDE
+  // Fuzzing builds never open files: every include reads as a missing file.
+  std::FILE* file = nullptr;
+  errno = ENOENT;
+#else
   std::FILE* file = std::fopen(path->c_str(), "r");
+#endif
   if (file == nullptr) {
     const int error = errno;
     // The reason is shown even without -w, as perror shows it.

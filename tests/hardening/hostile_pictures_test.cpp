@@ -1,0 +1,88 @@
+// Picture files that are cut short, corrupt or declare sizes no counter needs:
+// the visit must still answer with a picture, leaving the bad one out.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/hardening/visit.h"
+#include "tests/program_run.h"
+
+namespace tks::hardening {
+namespace {
+
+std::string le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; }
+std::string be16(int v) { return {static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v & 0xFF)}; }
+
+/// A GIF of one frame with the given screen and frame sizes and a scrap of picture data.
+std::string gif(int screen_w, int screen_h, int frame_w, int frame_h) {
+  return "GIF89a" + le16(screen_w) + le16(screen_h) + std::string("\x80\0\0", 3) +
+         std::string("\0\0\0\xff\xff\xff", 6) + "," + le16(0) + le16(0) + le16(frame_w) + le16(frame_h) +
+         std::string("\0\x02\x02\x4c\x01\0", 6);
+}
+
+const std::string kRealGif = read_file(TKS_PIX_DIR "/0.gif");
+
+struct HostilePicture {
+  std::string name;    ///< what is wrong with it
+  std::string format;  ///< gif, xbm or gd
+  std::string bytes;   ///< the file
+};
+
+const std::vector<HostilePicture>& hostile_pictures() {
+  static const std::vector<HostilePicture> cases = {
+      {"empty GIF", "gif", ""},
+      {"GIF cut after its header", "gif", kRealGif.substr(0, 13)},
+      {"GIF cut in its picture data", "gif", kRealGif.substr(0, kRealGif.size() / 2)},
+      {"GIF with its picture data garbled", "gif",
+       kRealGif.substr(0, 30) + std::string(kRealGif.size() - 30, '\xA5')},
+      {"GIF declaring 65535 x 65535", "gif", gif(65535, 65535, 65535, 65535)},
+      {"GIF declaring 40000 x 40000", "gif", gif(40000, 40000, 40000, 40000)},
+      {"GIF frame outside its screen", "gif", gif(4, 4, 3000, 3000)},
+      {"not a GIF at all", "gif", "this is no picture\n"},
+      {"empty XBM", "xbm", ""},
+      {"XBM cut in its data", "xbm",
+       "#define p_width 16\n#define p_height 16\nstatic char p_bits[] = {0x00, 0xff,"},
+      {"XBM declaring 40000 x 40000", "xbm",
+       "#define p_width 40000\n#define p_height 40000\nstatic char p_bits[] = {\n"},
+      {"XBM declaring a negative width", "xbm",
+       "#define p_width -8\n#define p_height 2\nstatic char p_bits[] = {0};\n"},
+      {"XBM of garbage", "xbm", std::string(300, '\xFE')},
+      {"empty gd", "gd", ""},
+      {"gd cut in its palette", "gd", be16(4) + be16(4) + std::string("\x02\x01\x01\0\0\0", 6)},
+      {"gd declaring 40000 x 40000", "gd", be16(40000) + be16(40000) + std::string("\x02\x01\x01", 3)},
+      {"gd 2 true colour declaring 30000 x 30000", "gd",
+       be16(0xFFFE) + be16(30000) + be16(30000) + std::string("\x01\xff\xff\xff\xff", 5)},
+      {"gd 2 declaring 300 colours", "gd",
+       be16(0xFFFF) + be16(2) + be16(2) + std::string(1, '\0') + be16(300) + std::string(4, '\xff') +
+           std::string(1100, '\0')},
+  };
+  return cases;
+}
+
+// Each hostile file as digit 0 and as the array the other pictures are cut from.
+TEST(HostilePictures, AreLeftOutAndTheCounterIsStillDrawn) {
+  for (const HostilePicture& c : hostile_pictures()) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& slot : {"#0 \"hostile." + c.format + "\" " + c.format,
+                                    "#[ \"hostile." + c.format + "\" " + c.format + "\n#0 [0, 0, 8, 8]"}) {
+      SCOPED_TRACE(slot);
+      const ScratchDir dir;
+      write_file(dir.path() / ("hostile." + c.format), c.bytes);
+      write_file(dir.path() / "script.tks", "#/ \"" TKS_PIX_DIR "\" gif\n" + slot + "\ncount = 10\n");
+      e2e::RunSetup visit;
+      visit.program = TICKARD_PATH;
+      visit.args = {"-l", "-w", "script.tks"};
+      visit.env = visit_environment();
+      visit.work_dir = dir.path().string();
+      const e2e::ProgramRun run = e2e::run_program(visit);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_TRUE(run.out.starts_with("GIF8")) << run.out.substr(0, 40);
+      EXPECT_NE(run.err.find("): Failed to create "), std::string::npos) << run.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tks::hardening

@@ -1,0 +1,51 @@
+#pragma once
+// Visits of one counter started as a web server starts them, for the tests
+// that load, kill and starve the program: started without waiting, so that a
+// test can run many at once or kill one at any moment.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tks::hardening {
+
+/// A scratch directory, removed with everything in it at the end of the scope.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;  ///< canonical path of the directory
+};
+
+/// The environment a test visit runs with: PATH and TZ=UTC.
+std::map<std::string, std::string> visit_environment();
+
+/// Starts tickard with `args` in `dir`, with PATH, TZ=UTC and `env` ("NAME=value"
+/// entries) as its environment and its output thrown away. Returns its process id.
+pid_t start_visit(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                  const std::vector<std::string>& env = {});
+
+/// Waits for `visit` and returns its raw wait status.
+int wait_for(pid_t visit);
+
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& text);
+
+/// The count stored in a script: the number on its last "count = " line; -1 when there is none.
+long stored_count(const std::string& script);
+
+/// The script without its stamp line and its count line, which every visit may change.
+std::string without_count_and_stamp(const std::string& script);
+
+/// Whether the script reads without a single message: tickard -n -c on it.
+bool parses_cleanly(const std::filesystem::path& dir, const std::string& name);
+
+}  // namespace tks::hardening
