@@ -50,6 +50,24 @@ bool Parser::read_condition(RuleCondition& condition, ParseResult& failure) {
   return true;
 }
 
+namespace {
+
+// The fields inhibit and relay rules share, from a condition read in full.
+template <typename Rule>
+Rule make_rule(RuleCondition&& condition, int when, int action) {
+  Rule rule;
+  rule.op = condition.op;
+  rule.condition = when;
+  rule.action = action;
+  rule.name = std::move(*condition.name);
+  rule.value = std::move(*condition.value);
+  rule.is_cookie = condition.is_cookie;
+  rule.is_from = condition.is_from;
+  return rule;
+}
+
+}  // namespace
+
 // inhibit|concede when|unless condition | inhibit|concede none
 ParseResult Parser::parse_inhibit(int action) {
   const int token = next();
@@ -64,15 +82,7 @@ ParseResult Parser::parse_inhibit(int action) {
   if (!read_condition(condition, failure)) return failure;
   // A text whose copy ran out of memory has been reported; the rule is dropped.
   if (!storing() || !condition.name || !condition.value) return PR_DONE;
-  InhibitRule rule;
-  rule.op = condition.op;
-  rule.condition = when;
-  rule.action = action;
-  rule.name = std::move(*condition.name);
-  rule.value = std::move(*condition.value);
-  rule.is_cookie = condition.is_cookie;
-  rule.is_from = condition.is_from;
-  state_.add_inhibit_rule(std::move(rule));
+  state_.add_inhibit_rule(make_rule<InhibitRule>(std::move(condition), when, action));
   return PR_DONE;
 }
 
@@ -100,14 +110,7 @@ ParseResult Parser::parse_relay_condition(int action, Text url, int when) {
   ParseResult failure = PR_DONE;
   if (!read_condition(condition, failure)) return failure;
   if (!storing() || !condition.name || !condition.value) return PR_DONE;
-  RelayRule rule;
-  rule.op = condition.op;
-  rule.condition = when;
-  rule.action = action;
-  rule.name = std::move(*condition.name);
-  rule.value = std::move(*condition.value);
-  rule.is_cookie = condition.is_cookie;
-  rule.is_from = condition.is_from;
+  RelayRule rule = make_rule<RelayRule>(std::move(condition), when, action);
   rule.url = std::move(url);
   state_.add_relay_rule(std::move(rule));
   return PR_DONE;
