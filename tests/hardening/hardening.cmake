@@ -23,10 +23,15 @@ if(TARGET tks_hardening_tests)
 
   # One visit drawing a framed counter and rewriting its script, under valgrind:
   # no memory error and no definite leak. Sanitized builds leave it out (label).
+  # valgrind can watch the heap only where it can replace malloc, which a static
+  # program does not allow, so it runs the same code linked to the shared runtime.
   find_program(TICKARD_VALGRIND valgrind)
   if(TICKARD_VALGRIND)
+    add_executable(tks_tickard_shared_runtime ${PROJECT_SOURCE_DIR}/driver/main.cpp)
+    target_link_libraries(tks_tickard_shared_runtime PRIVATE tks_driver)
+    add_dependencies(tks_hardening_tests tks_tickard_shared_runtime)
     add_test(NAME hardening.valgrind_visit
-      COMMAND ${CMAKE_COMMAND} -DVALGRIND=${TICKARD_VALGRIND} -DTICKARD=$<TARGET_FILE:tickard>
+      COMMAND ${CMAKE_COMMAND} -DVALGRIND=${TICKARD_VALGRIND} -DTICKARD=$<TARGET_FILE:tks_tickard_shared_runtime>
         -DSCRIPT=${PROJECT_SOURCE_DIR}/examples/framed.tks -DPIX=${CMAKE_BINARY_DIR}/pix
         -DWORK=${CMAKE_CURRENT_BINARY_DIR}/valgrind-visit -P ${CMAKE_CURRENT_LIST_DIR}/valgrind_visit.cmake)
     set_tests_properties(hardening.valgrind_visit PROPERTIES LABELS valgrind TIMEOUT 300)
