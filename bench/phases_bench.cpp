@@ -13,8 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -34,10 +32,10 @@ namespace {
 constexpr std::int64_t kNow = 1700000000;
 
 /// Swallows everything written to it, the way /dev/null does.
-class NullBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+/// Takes the answer and forgets it, as /dev/null would.
+class NullSink final : public tks::ByteSink {
+ public:
+  void write(std::string_view) override {}
 };
 
 std::string pix_line() { return std::string("#/ \"") + TICKARD_PIX_DIR + "\" gif\n"; }
@@ -106,16 +104,15 @@ std::string clock_script() {
 
 /// One run of a script, parsed and settled as a visit would have it.
 struct ParsedRun {
-  ParsedRun(const std::string& text, const std::vector<std::string>& args) : out(&null), ctx(out, err, env) {
+  ParsedRun(const std::string& text, const std::vector<std::string>& args) : ctx(out, err, env) {
     tks::read_command_line(args, ctx);
     tks::apply_option_rules(ctx);
     tks::Lexer lexer(ctx, std::make_unique<tks::StringCharStream>(text));
     ok = tks::parse_script(ctx, lexer) == 0;
     ctx.clock = tks::compute_clock_values(ctx.state, kNow);
   }
-  NullBuffer null;          ///< where the output goes
-  std::ostream out;         ///< the run's standard output
-  std::ostringstream err;   ///< the run's messages
+  NullSink out;             ///< the run's standard output
+  tks::StringSink err;      ///< the run's messages
   tks::MapEnvironment env;  ///< no variables set
   tks::RunContext ctx;      ///< the run
   bool ok = false;          ///< the script parsed

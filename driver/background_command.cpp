@@ -53,7 +53,7 @@ pid_t start_background_command(RunContext& ctx) {
   const std::string command = *ctx.state.fork_command;
   // What is buffered now must leave once, from the parent.
   ctx.out.flush();
-  ctx.printer.stream().flush();
+  ctx.printer.sink().flush();
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child != 0) return child;

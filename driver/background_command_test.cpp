@@ -15,7 +15,7 @@ namespace {
 using Vars = std::vector<std::pair<std::string, std::string>>;
 
 struct Context {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx{out, err, env};
 };

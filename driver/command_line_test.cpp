@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 namespace tks {
 namespace {
 
 struct Context {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx{out, err, env};
 };

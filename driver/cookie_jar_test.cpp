@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace tks {
 namespace {
 
@@ -44,7 +42,7 @@ TEST(CookieJar, CutsTheText) {
 }
 
 struct Context {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx{out, err, env};
 };
@@ -138,7 +136,7 @@ TEST(Inhibitors, LastApplyingRuleDecides) {
   };
   for (const InhibitCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ostringstream out, err;
+    tks::StringSink out, err;
     MapEnvironment env(c.env);
     RunContext ctx(out, err, env);
     for (const InhibitRule& rule : c.rules) ctx.state.add_inhibit_rule(rule);

@@ -1,6 +1,7 @@
 // tickard: one visit of a TKS counter script, run by a web server or by hand.
 
-#include <iostream>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -10,9 +11,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   const tks::ProcessEnvironment env;
   const tks::SystemClock clock;
-  // std::cout writes bytes unchanged (the GIF goes through it); std::cerr is
-  // unbuffered, so messages keep their order.
-  const int status = tks::run_tickard(args, std::cin, std::cout, std::cerr, env, clock);
-  std::cout.flush();
+  // The answer is buffered and leaves in as few writes as it can; messages
+  // go out one by one, so they keep their order.
+  tks::FileDescriptorSink out(STDOUT_FILENO, true);
+  tks::FileDescriptorSink err(STDERR_FILENO, false);
+  const int status = tks::run_tickard(args, STDIN_FILENO, out, err, env, clock);
+  out.flush();
   return status;
 }

@@ -1,9 +1,11 @@
 #include "driver/run_sequence.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <memory>
 
 #include "driver/background_command.h"
@@ -74,8 +76,16 @@ int open_script(ScriptFile& file, const std::string& name, std::string& text) {
   return file.read_all(text);
 }
 
-std::string read_stream(std::istream& in) {
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+/// All of a script given on standard input; a read error ends it early.
+std::string read_standard_input(int fd) {
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return text;
+    text.append(buffer, static_cast<size_t>(n));
+  }
 }
 
 int parse(RunContext& ctx, std::string text) {
@@ -130,7 +140,7 @@ void take_count_from_command_line(RunContext& ctx) {
 /// Writes the new script text to standard output, or in place into the file.
 void store_script_text(RunContext& ctx, ScriptFile& file, const std::string& text) {
   if (!file.is_open()) {
-    ctx.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    ctx.out.write(text);
     return;
   }
   const std::optional<std::string> failure = file.rewrite(text);
@@ -186,7 +196,7 @@ int count_and_answer(RunContext& ctx, ScriptFile& file) {
 
 }  // namespace
 
-int run_visit(RunContext& ctx, const std::vector<std::string>& args, std::int64_t now, std::istream& in) {
+int run_visit(RunContext& ctx, const std::vector<std::string>& args, std::int64_t now, int standard_input) {
   ctx.clock.now = now;
   ctx.state.random_seed = 0u - static_cast<std::uint64_t>(now);
   read_command_line(args, ctx);
@@ -201,7 +211,7 @@ int run_visit(RunContext& ctx, const std::vector<std::string>& args, std::int64_
     const int error = open_script(file, *ctx.options.script_name, text);
     if (error != 0) return answer_unopenable_script(ctx, error);
   } else {
-    text = read_stream(in);
+    text = read_standard_input(standard_input);
   }
   const int parse_result = parse(ctx, std::move(text));
   settle_after_parse(ctx);

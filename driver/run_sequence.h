@@ -3,7 +3,6 @@
 // background command, drawing, make mode, exit status.
 
 #include <cstdint>
-#include <istream>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,8 @@ namespace tks {
 
 /// Runs one visit for `ctx` with the command line `args` (args[0] is the
 /// program name), started at `now`. A script named by no file is read from
-/// `in`. Returns the exit status: 0, 1 when the script did not parse, 2 when
+/// the file descriptor `standard_input`. Returns the exit status: 0, 1 when the script did not parse, 2 when
 /// it cannot be opened, 3 for an unknown option under -l.
-int run_visit(RunContext& ctx, const std::vector<std::string>& args, std::int64_t now, std::istream& in);
+int run_visit(RunContext& ctx, const std::vector<std::string>& args, std::int64_t now, int standard_input);
 
 }  // namespace tks

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "driver/command_line.h"
 
 namespace tks {
@@ -100,7 +98,7 @@ TEST(VersionText, ShownAsTheOptionsAsk) {
   };
   for (const ShowCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ostringstream out, err;
+    tks::StringSink out, err;
     MapEnvironment env;
     RunContext ctx(out, err, env);
     std::vector<std::string> args = {"tickard"};

@@ -57,7 +57,7 @@ void expect_same_picture(gdImagePtr converted, gdImagePtr source, const PictureR
 TEST(BuiltinRecords, WritersProduceTheCompiledFile) {
   const Picture digit = sample_pictures::two_by_three();
   const Picture array = sample_pictures::array_picture();
-  std::ostringstream out;
+  tks::StringSink out;
   write_defaults_source_opening(out);
   write_image_block(out, 0, *digit, {0, 0, 2, 3});
   write_image_block(out, GR_DASH, *array, {1, 1, 0, 2});

@@ -1,8 +1,10 @@
 #include "make/custom_defaults.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
-#include <fstream>
 
 #include "make/defaults_header.h"
 #include "make/defaults_source.h"
@@ -28,7 +30,7 @@ gdImagePtr source_picture(const RunContext& ctx, const PictureSet& pictures, int
 }
 
 /// Writes one Graphic's image block if it has a picture; true when written.
-bool write_graphic(std::ostream& out, const RunContext& ctx, const PictureSet& pictures, int id) {
+bool write_graphic(ByteSink& out, const RunContext& ctx, const PictureSet& pictures, int id) {
   const GraphicDef& def = ctx.state.graphics[id];
   if ((def.flags & kGraphicAvailable) == 0) return false;
   gdImagePtr source = source_picture(ctx, pictures, id);
@@ -46,7 +48,7 @@ bool write_graphic(std::ostream& out, const RunContext& ctx, const PictureSet& p
   return true;
 }
 
-void write_source(std::ostream& out, RunContext& ctx) {
+void write_source(ByteSink& out, RunContext& ctx) {
   write_defaults_source_opening(out);
   PictureSet pictures(ctx);
   pictures.prepare_array_picture(false);
@@ -58,26 +60,36 @@ void write_source(std::ostream& out, RunContext& ctx) {
   write_default_table(out, written);
 }
 
+/// A new, empty file in the current directory; -1 when it cannot be made.
+int create_file(const char* name) { return open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); }
+
 }  // namespace
 
 void write_custom_defaults(RunContext& ctx) {
   ctx.printer.report_debug("Creating new defaults");
   keep_old_copy(kHeaderName, kHeaderOldName);
-  std::ofstream header(kHeaderName, std::ios::binary | std::ios::trunc);
-  if (!header) {
+  const int header_fd = create_file(kHeaderName);
+  if (header_fd < 0) {
     ctx.printer.write_straight("TKS Make: Can't create tksdefaults.h\n");
     return;
   }
-  write_defaults_header(header, ctx.state);
-  header.close();
+  {
+    FileDescriptorSink header(header_fd, true);
+    write_defaults_header(header, ctx.state);
+  }
+  close(header_fd);
 
   keep_old_copy(kSourceName, kSourceOldName);
-  std::ofstream source(kSourceName, std::ios::binary | std::ios::trunc);
-  if (!source) {
+  const int source_fd = create_file(kSourceName);
+  if (source_fd < 0) {
     ctx.printer.write_straight("TKS Make: Can't create tksdefaults.c\n");
     return;
   }
-  write_source(source, ctx);
+  {
+    FileDescriptorSink source(source_fd, true);
+    write_source(source, ctx);
+  }
+  close(source_fd);
 }
 
 }  // namespace tks

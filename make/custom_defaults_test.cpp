@@ -66,20 +66,20 @@ void block_name(const std::string& name) {
 }
 
 std::string header_text(const ScriptState& state) {
-  std::ostringstream out;
+  tks::StringSink out;
   write_defaults_header(out, state);
   return out.str();
 }
 
 std::string source_without_pictures() {
-  std::ostringstream out;
+  tks::StringSink out;
   write_defaults_source_opening(out);
   write_default_table(out, {});
   return out.str();
 }
 
 struct MakeRun {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx{out, err, env};
 };

@@ -30,7 +30,7 @@ constexpr std::string_view kHeaderClosing = "\n\n#endif\t/* TKSDEFAULTS_H not de
 /// Emits one macro per call; every macro starts on a line of its own.
 class MacroWriter {
  public:
-  explicit MacroWriter(std::ostream& out) : out_(out) {}
+  explicit MacroWriter(ByteSink& out) : out_(out) {}
 
   /// A signed 32-bit value; negative ones in parentheses so they expand safely.
   void number(std::string_view name, std::int64_t field) {
@@ -69,7 +69,7 @@ class MacroWriter {
   void empty_line() { out_ << '\n'; }
 
  private:
-  std::ostream& out_;  ///< the header being written
+  ByteSink& out_;  ///< the header being written
 };
 
 std::string_view by_sign(int value, std::string_view below, std::string_view zero, std::string_view above) {
@@ -130,7 +130,7 @@ void write_colour_macros(MacroWriter& m, const ScriptState& s) {
 
 }  // namespace
 
-void write_defaults_header(std::ostream& out, const ScriptState& state) {
+void write_defaults_header(ByteSink& out, const ScriptState& state) {
   out << kHeaderOpening;
   MacroWriter m(out);
   m.number("TKSDEFAULTOPTIMIZE", state.optimize);

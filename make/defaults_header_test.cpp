@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,7 +122,7 @@ const std::string kDefaultHeader =
     "#endif\t/* TKSDEFAULTS_H not defined */\n";
 
 std::string header_for(const ScriptState& state) {
-  std::ostringstream out;
+  tks::StringSink out;
   write_defaults_header(out, state);
   return out.str();
 }

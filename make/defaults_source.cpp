@@ -23,7 +23,7 @@ constexpr std::string_view kSourceOpening =
 /// Writes `count` values as a comma-separated list, each on its own line
 /// after `indent`.
 template <typename ValueAt>
-void write_list(std::ostream& out, int count, std::string_view indent, ValueAt value_at) {
+void write_list(ByteSink& out, int count, std::string_view indent, ValueAt value_at) {
   for (int i = 0; i < count; ++i) out << (i == 0 ? "\n" : ",\n") << indent << value_at(i);
 }
 
@@ -33,7 +33,7 @@ int palette_index(const gdImage& source, int x, int y) {
   return source.pixels[y][x];
 }
 
-void write_rows(std::ostream& out, int g, const gdImage& source, const PictureRect& rect) {
+void write_rows(ByteSink& out, int g, const gdImage& source, const PictureRect& rect) {
   for (int r = 0; r < rect.height; ++r) {
     out << "\nstatic unsigned char defpic_" << g << '_' << r << '[' << rect.width << "] = {";
     write_list(out, rect.width, "\t", [&](int c) { return palette_index(source, rect.x + c, rect.y + r); });
@@ -44,7 +44,7 @@ void write_rows(std::ostream& out, int g, const gdImage& source, const PictureRe
   out << "\n};";
 }
 
-void write_record(std::ostream& out, int g, const gdImage& source, const PictureRect& rect) {
+void write_record(ByteSink& out, int g, const gdImage& source, const PictureRect& rect) {
   const int colours = source.colorsTotal;
   out << "\n\nstatic gdImage img_" << g << " = {\n\tdefpic_" << g << ",\n\t" << rect.width << ",\n\t"
       << rect.height << ",\n\t" << colours << ",\n\t{";
@@ -61,15 +61,15 @@ void write_record(std::ostream& out, int g, const gdImage& source, const Picture
 
 }  // namespace
 
-void write_defaults_source_opening(std::ostream& out) { out << kSourceOpening; }
+void write_defaults_source_opening(ByteSink& out) { out << kSourceOpening; }
 
-void write_image_block(std::ostream& out, int graphic_id, const gdImage& source, const PictureRect& rect) {
+void write_image_block(ByteSink& out, int graphic_id, const gdImage& source, const PictureRect& rect) {
   out << "\n\n/* Define " << kGraphics[graphic_id].description << " image. */";
   write_rows(out, graphic_id, source, rect);
   write_record(out, graphic_id, source, rect);
 }
 
-void write_default_table(std::ostream& out, const std::array<bool, kBuiltinGraphicCount>& written) {
+void write_default_table(ByteSink& out, const std::array<bool, kBuiltinGraphicCount>& written) {
   out << "\n\nstatic gdImagePtr const defaultimage[GRAPHICS] = {";
   for (int g = 0; g < kGraphicCount; ++g) {
     out << (g == 0 ? "\n\t" : ",\n\t");

@@ -7,7 +7,8 @@
 #include <gd.h>
 
 #include <array>
-#include <ostream>
+
+#include "script/byte_sink.h"
 
 namespace tks {
 
@@ -23,15 +24,15 @@ struct PictureRect {
 };
 
 /// Writes the comment block that opens the file (no newline after it).
-void write_defaults_source_opening(std::ostream& out);
+void write_defaults_source_opening(ByteSink& out);
 
 /// Writes the image block of Graphic `graphic_id`: the pixels of `rect` in the
 /// palette picture `source` row by row, and the whole palette, open flags and
 /// transparent index of `source`. Pixels outside `source` are written as 0.
-void write_image_block(std::ostream& out, int graphic_id, const gdImage& source, const PictureRect& rect);
+void write_image_block(ByteSink& out, int graphic_id, const gdImage& source, const PictureRect& rect);
 
 /// Writes the `defaultimage` table (`written[g]`: an image block exists for g),
 /// null entries for the array and the picture directory, and the file's end.
-void write_default_table(std::ostream& out, const std::array<bool, kBuiltinGraphicCount>& written);
+void write_default_table(ByteSink& out, const std::array<bool, kBuiltinGraphicCount>& written);
 
 }  // namespace tks

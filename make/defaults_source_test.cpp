@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "make/sample_pictures.h"
@@ -36,13 +35,13 @@ const std::string kArrayPalette =
     "\n\t},\n\t{\n\t\t0,\n\t\t30,\n\t\t60,\n\t\t90,\n\t\t120";
 
 std::string block_for(int id, const gdImage& source, const PictureRect& rect) {
-  std::ostringstream out;
+  tks::StringSink out;
   write_image_block(out, id, source, rect);
   return out.str();
 }
 
 TEST(DefaultsSource, OpeningCommentBlockEndsWithoutNewline) {
-  std::ostringstream out;
+  tks::StringSink out;
   write_defaults_source_opening(out);
   EXPECT_EQ(out.str(),
             "/*\n"
@@ -116,11 +115,11 @@ TEST(DefaultsSource, TableHasAnEntryPerGraphic) {
   std::array<bool, kBuiltinGraphicCount> written{};
   written[0] = true;
   written[22] = true;
-  std::ostringstream out;
+  tks::StringSink out;
   write_default_table(out, written);
   EXPECT_EQ(out.str(), "\n\nstatic gdImagePtr const defaultimage[GRAPHICS] = {\n\t&img_0" +
                            repeat(",\n\tNULL", 21) + ",\n\t&img_22,\n\tNULL,\n\tNULL\n};\n\n");
-  std::ostringstream empty;
+  tks::StringSink empty;
   write_default_table(empty, {});
   EXPECT_EQ(empty.str(), "\n\nstatic gdImagePtr const defaultimage[GRAPHICS] = {\n\tNULL" +
                              repeat(",\n\tNULL", 24) + "\n};\n\n");

@@ -13,7 +13,7 @@ gdImagePtr builtin_picture(int) { return nullptr; }
 
 #include <array>
 #include <cstddef>
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 #include "render/legacy_image.h"
@@ -46,8 +46,9 @@ BuiltinTable convert_site_pictures() {
     table.pictures[id] = convert_legacy_image(*record, problem);
     if (table.pictures[id] == nullptr) {
       // A fault of this build, not of a script: it goes straight to standard error.
-      std::cerr << "TKS Warning: Built-in " << kGraphics[id].description << " picture left out: " << problem
-                << ".\n";
+      const std::string warning = "TKS Warning: Built-in " + std::string(kGraphics[id].description) +
+                                  " picture left out: " + problem + ".\n";
+      std::fputs(warning.c_str(), stderr);
     }
   }
   return table;

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 
 namespace tks {
 namespace {
 
 struct Fixture {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx{out, err, env};
 };

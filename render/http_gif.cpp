@@ -21,7 +21,7 @@ std::string_view fallback_gif() {
   return std::string_view(reinterpret_cast<const char*>(kOnePixelGif), sizeof kOnePixelGif);
 }
 
-void write_gif(std::ostream& out, gdImagePtr picture) {
+void write_gif(ByteSink& out, gdImagePtr picture) {
   void* data = nullptr;
   int size = 0;
   if (picture != nullptr) {
@@ -29,7 +29,7 @@ void write_gif(std::ostream& out, gdImagePtr picture) {
     data = gdImageGifPtr(picture, &size);
   }
   if (data != nullptr && size > 0) {
-    out.write(static_cast<const char*>(data), size);
+    out.write(std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(size)));
   } else {
     out << fallback_gif();
   }

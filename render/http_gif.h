@@ -3,8 +3,9 @@
 
 #include <gd.h>
 
-#include <ostream>
 #include <string_view>
+
+#include "script/byte_sink.h"
 
 namespace tks {
 
@@ -15,6 +16,6 @@ std::string_view fallback_gif();
 /// Writes `picture` not interlaced, as gd encodes it (GIF87a, or GIF89a when
 /// it has a transparent colour), and flushes `out`. A null picture, or one
 /// that cannot be encoded, is answered with fallback_gif().
-void write_gif(std::ostream& out, gdImagePtr picture);
+void write_gif(ByteSink& out, gdImagePtr picture);
 
 }  // namespace tks

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "render/picture.h"
@@ -15,7 +14,7 @@ Picture decode(const std::string& gif) {
 }
 
 TEST(HttpGif, FallbackIsAOnePixelGif) {
-  std::ostringstream out;
+  tks::StringSink out;
   write_gif(out, nullptr);
   ASSERT_EQ(out.str(), std::string(fallback_gif()));
   EXPECT_EQ(out.str().substr(0, 6), "GIF87a");
@@ -38,7 +37,7 @@ TEST(HttpGif, TransparencyDecidesTheGifVersion) {
     gdImageSetPixel(picture.get(), 6, 2, red);
     if (transparent) gdImageColorTransparent(picture.get(), white);
     gdImageInterlace(picture.get(), 1);
-    std::ostringstream out;
+    tks::StringSink out;
     write_gif(out, picture.get());
     EXPECT_EQ(out.str().substr(0, 6), transparent ? "GIF89a" : "GIF87a");
     const Picture back = decode(out.str());

@@ -324,7 +324,7 @@ TEST(PictureSet, ReleaseDestroysLoadedPicturesAndFreesPathsWhenAsked) {
   EXPECT_TRUE(graphic(f, GR_TAIL).path.has_value());
   EXPECT_NE(pictures.image(GR_ARRAY), nullptr);
 
-  f.err.str("");
+  f.err.clear();
   pictures.release_graphic_pictures(GR_DIRECTORY, true);
   EXPECT_EQ(f.err.str(), "TKS Debug: Destroyed array image.\n");
   EXPECT_EQ(pictures.image(GR_ARRAY), nullptr);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
 namespace tks {
@@ -101,7 +100,7 @@ TEST(RelayRules, LastRuleThatFiresDecides) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ostringstream out, err;
+    tks::StringSink out, err;
     MapEnvironment env(c.env);
     RunContext ctx(out, err, env);
     for (const RelayRule& rule : c.rules) ctx.state.relay_list.push_back(rule);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "render/picture.h"
@@ -22,7 +21,7 @@ constexpr const char* kNoCacheHeaders =
     "Content-Type: image/gif\n\n";
 
 struct Fixture {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx{out, err, env};
   Fixture() {

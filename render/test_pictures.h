@@ -2,7 +2,6 @@
 // Test helpers for the picture code: pictures made with gd, files written to
 // a temporary directory, pixels read back as colours.
 
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,9 +67,9 @@ void save_text(const std::string& text, const std::string& name);
 
 /// A run with captured output and standard error and an empty environment.
 struct RunFixture {
-  std::ostringstream out;  ///< standard output
-  std::ostringstream err;  ///< standard error: warnings and debug messages
-  MapEnvironment env;      ///< no variables
+  tks::StringSink out;  ///< standard output
+  tks::StringSink err;  ///< standard error: warnings and debug messages
+  MapEnvironment env;   ///< no variables
   RunContext ctx{out, err, env};
 };
 

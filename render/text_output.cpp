@@ -45,10 +45,10 @@ char text_char_for_code(const ScriptState& state, char code) {
 
 }  // namespace
 
-void put_text_char(std::ostream& out, char c, bool local_use) {
+void put_text_char(ByteSink& out, char c, bool local_use) {
   if (c == 0) return;
   if (local_use) {
-    out.put(c);
+    out << c;
     return;
   }
   const auto byte = static_cast<unsigned char>(c);
@@ -78,7 +78,7 @@ void put_text_char(std::ostream& out, char c, bool local_use) {
       if (byte >= 127) {
         out << "&#" << static_cast<unsigned>(byte) << ';';
       } else {
-        out.put(c);
+        out << c;
       }
   }
 }

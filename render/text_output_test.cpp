@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 
 namespace tks {
 namespace {
 
 struct Fixture {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx{out, err, env};
 };
@@ -35,7 +34,7 @@ TEST(PutTextChar, EscapesForHtmlUnlessRunByHand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ostringstream out;
+    tks::StringSink out;
     put_text_char(out, c.c, c.local);
     EXPECT_EQ(out.str(), c.written);
   }

@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,9 +19,9 @@ struct LexerRun {
   explicit LexerRun(const std::string& text, MapEnvironment environment = MapEnvironment())
       : env(std::move(environment)), lexer(ctx, std::make_unique<StringCharStream>(text)) {}
 
-  std::ostringstream out;  ///< standard output (unused by the lexer)
-  std::ostringstream err;  ///< captured diagnostics
-  MapEnvironment env;      ///< the variables `$NAME` sees
+  tks::StringSink out;  ///< standard output (unused by the lexer)
+  tks::StringSink err;  ///< captured diagnostics
+  MapEnvironment env;   ///< the variables `$NAME` sees
   RunContext ctx{out, err, env};
   Lexer lexer;
 };

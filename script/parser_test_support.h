@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,8 @@ namespace tks::testing {
 struct ParserHarness {
   explicit ParserHarness(const std::string& script, const std::map<std::string, std::string>& vars = {});
 
-  std::ostringstream out;
-  std::ostringstream err;
+  tks::StringSink out;
+  tks::StringSink err;
   MapEnvironment env;
   RunContext ctx{out, err, env};
   Lexer lexer;

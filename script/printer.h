@@ -1,11 +1,11 @@
 #pragma once
 // The diagnostics printers. Every message of the program goes to standard
-// error through one Printer, so a test can capture it by handing in a stream.
+// error through one Printer, so a test can capture it by handing in a StringSink.
 
 #include <optional>
-#include <ostream>
 #include <string>
 
+#include "script/byte_sink.h"
 #include "script/run_options.h"
 
 namespace tks {
@@ -24,7 +24,7 @@ class Printer {
  public:
   /// `options` supplies -w, -d, the script name and the no-compile flag that an
   /// out-of-memory report sets; `position` the line and token of messages.
-  Printer(std::ostream& err, RunOptions& options, const SourcePosition& position)
+  Printer(ByteSink& err, RunOptions& options, const SourcePosition& position)
       : err_(err), options_(options), position_(position) {}
 
   /// With -w: prefix, "TKS Warning (line N): ", then the text and ".\n".
@@ -42,8 +42,8 @@ class Printer {
 
   /// Writes text straight to standard error, for the messages that bypass the printers.
   void write_straight(const std::string& text);
-  /// The stream behind the printer (for appending after a null-format head).
-  std::ostream& stream() { return err_; }
+  /// The sink behind the printer (for appending after a null-format head).
+  ByteSink& sink() { return err_; }
 
   bool warnings_on() const { return options_.warnings != 0; }
   bool debug_on() const { return options_.debug != 0; }
@@ -52,9 +52,9 @@ class Printer {
   void print_message_prefix();
   void finish(const char* format, va_list args);
 
-  std::ostream& err_;                ///< standard error, or a test's capture
-  RunOptions& options_;              ///< flags read; no_compile set by OOM reports
-  const SourcePosition& position_;   ///< line number, token text, include name
+  ByteSink& err_;                   ///< standard error, or a test's capture
+  RunOptions& options_;             ///< flags read; no_compile set by OOM reports
+  const SourcePosition& position_;  ///< line number, token text, include name
 };
 
 }  // namespace tks

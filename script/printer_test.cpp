@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace tks {
 namespace {
 
 struct PrinterFixture {
-  std::ostringstream err;
+  tks::StringSink err;
   RunOptions options;
   SourcePosition position;
   Printer printer{err, options, position};

@@ -2,8 +2,7 @@
 // Everything one run owns. The driver builds one per run; every phase takes
 // it by reference, and every test builds a fresh one.
 
-#include <ostream>
-
+#include "script/byte_sink.h"
 #include "script/cookie_jar.h"
 #include "script/environment.h"
 #include "script/printer.h"
@@ -13,7 +12,7 @@
 namespace tks {
 
 struct RunContext {
-  RunContext(std::ostream& out_stream, std::ostream& err_stream, const Environment& environment)
+  RunContext(ByteSink& out_stream, ByteSink& err_stream, const Environment& environment)
       : out(out_stream), env(environment), printer(err_stream, options, position) {}
   RunContext(const RunContext&) = delete;
   RunContext& operator=(const RunContext&) = delete;
@@ -24,7 +23,7 @@ struct RunContext {
   CookieJar cookies;        ///< the visitor's cookies, when a rule needs them
   int inhibited = 0;        ///< action of the last inhibit rule that applied
   SourcePosition position;  ///< line and token for messages, kept by the lexer
-  std::ostream& out;        ///< standard output: the response or the written script
+  ByteSink& out;            ///< standard output: the response or the written script
   const Environment& env;   ///< the environment seam
   Printer printer;          ///< every diagnostic goes through here
 };

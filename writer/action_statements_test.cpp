@@ -36,7 +36,7 @@ TEST(SilentStatement, BlankWhenTheRedirectFollowsOnTheSameLine) {
 }
 
 TEST(SilentStatement, OwnLineWhenCommentsFollow) {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx(out, err, env);
   ctx.state.silent = 1;

@@ -76,7 +76,7 @@ TEST(HorizontalAlignment, SpacesAndDotsKeptBesideTheSingleForm) {
 }
 
 TEST(HorizontalAlignment, UniformShiftIsTakenOutForTheRendererToo) {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx(out, err, env);
   ctx.state.hashift.fill(3);

@@ -129,7 +129,7 @@ TEST(CountStatement, StoresTheNextVisitorsCount) {
 }
 
 TEST(CountStatement, UnsignedPrefixWhenElaborating) {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx(out, err, env);
   ctx.options.elaborate = 1;

@@ -72,7 +72,7 @@ TEST(GraphicStatements, DefinitionsInIdOrder) {
 }
 
 TEST(GraphicStatements, PublishClearsNodefaultOfUndefinedGraphics) {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx(out, err, env);
   ctx.options.publish = 1;
@@ -87,7 +87,7 @@ TEST(GraphicStatements, PublishClearsNodefaultOfUndefinedGraphics) {
 
 // The annotations alone: everything after the graphics block.
 std::string annotations(void (*setup)(RunContext&), bool publish = false) {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx(out, err, env);
   ctx.options.elaborate = 1;
@@ -111,7 +111,7 @@ std::string notes(int from, int to) {
 }
 
 TEST(GraphicAnnotations, GraphicsBlockComesFirstWithoutLeadingLine) {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx(out, err, env);
   ctx.options.elaborate = 1;

@@ -57,7 +57,7 @@ struct ParsedRun {
     status = parse_script(ctx, lexer);
   }
 
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx{out, err, env};
   int status = 0;  ///< parse_script's result

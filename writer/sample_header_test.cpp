@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace tks {
 namespace {
 
@@ -19,7 +17,7 @@ struct HeaderCase {
 };
 
 std::string header_for(const HeaderCase& c) {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   if (c.script_name_env) env.set("TKSSCRIPTNAME", c.script_name_env);
   if (c.author_env) env.set("TKSAUTHOR", c.author_env);

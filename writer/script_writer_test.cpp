@@ -186,7 +186,7 @@ TEST(WriteScript, GoldenScripts) {
   };
   for (const GoldenCase& c : cases) {
     SCOPED_TRACE(c.golden);
-    std::ostringstream out, err;
+    tks::StringSink out, err;
     MapEnvironment env;
     RunContext ctx(out, err, env);
     set_clock(ctx);
@@ -234,7 +234,7 @@ TEST(WriteScript, PlainScripts) {
   };
   for (const PlainCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ostringstream out, err;
+    tks::StringSink out, err;
     MapEnvironment env;
     RunContext ctx(out, err, env);
     set_clock(ctx);
@@ -244,7 +244,7 @@ TEST(WriteScript, PlainScripts) {
 }
 
 TEST(WriteScript, LeavesTheCountInMemoryAlone) {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx(out, err, env);
   ctx.state.vars[kVarCount] = 9;

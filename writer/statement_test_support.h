@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <sstream>
 #include <string>
 
 #include "script/environment.h"
@@ -32,7 +31,7 @@ inline void no_setup(RunContext&) {}
 
 /// A fresh run in `mode`, set up by `setup`, written by `writer` without comment blocks.
 inline std::string write_statement(Mode mode, void (*setup)(RunContext&), void (*writer)(WriteSession&)) {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx(out, err, env);
   if (mode == Mode::kPortable) ctx.state.portable = 1;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "writer/statements.h"
 
 namespace tks {
@@ -43,7 +41,7 @@ TEST(WriteSession, ComparesWithTheBuildsDefaults) {
   };
   for (const CustomDefaultsCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ostringstream out, err;
+    tks::StringSink out, err;
     MapEnvironment env;
     RunContext ctx(out, err, env);
     std::string text;
@@ -56,7 +54,7 @@ TEST(WriteSession, ComparesWithTheBuildsDefaults) {
 }
 
 TEST(WriteSession, PublishingImpliesPortableAndComments) {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx(out, err, env);
   ctx.options.publish = 1;

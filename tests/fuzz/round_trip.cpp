@@ -1,7 +1,6 @@
 #include "tests/fuzz/round_trip.h"
 
 #include <memory>
-#include <sstream>
 
 #include "script/char_stream.h"
 #include "script/environment.h"
@@ -22,7 +21,7 @@ struct Rewrite {
 // One run's front end on `script`, with a fixed clock and no counting, so
 // that two runs on equivalent scripts write the same text.
 Rewrite parse_and_write(const std::string& script) {
-  std::ostringstream out, err;
+  tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx(out, err, env);
   ctx.state.random_seed = 12345;
