@@ -8,6 +8,7 @@
 
 #include "render/gd_file.h"
 #include "render/picture_copy.h"
+#include "render/picture_source.h"
 
 namespace tks {
 
@@ -23,12 +24,12 @@ std::string_view format_name(int format) {
 // the data missing; a counter's pictures are far smaller than this.
 constexpr long kMostPicturePixels = 1L << 24;
 
-// Width and height as the file's header declares them, read without moving
-// the stream; false when they cannot be found there (the decoder then judges).
-bool declared_size(std::FILE* file, int format, long& width, long& height) {
-  unsigned char head[256];
-  const std::size_t got = std::fread(head, 1, sizeof head, file);
-  std::rewind(file);
+// Width and height as the file's header declares them; false when they
+// cannot be found there (the decoder then judges).
+bool declared_size(PictureSource& file, int format, long& width, long& height) {
+  const std::string bytes = file.head(256);
+  const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t got = bytes.size();
   const auto word_be = [&](std::size_t at) { return long{head[at]} << 8 | head[at + 1]; };
   switch (format) {
     case PF_GIF:  // logical screen; gd refuses frames outside it
@@ -44,7 +45,7 @@ bool declared_size(std::FILE* file, int format, long& width, long& height) {
       return true;
     }
     case PF_XBM: {  // "#define name_width N" and "#define name_height N"
-      const std::string text(reinterpret_cast<const char*>(head), got);
+      const std::string& text = bytes;
       const std::size_t w = text.find("_width"), h = text.find("_height");
       if (w == std::string::npos || h == std::string::npos) return false;
       width = std::strtol(text.c_str() + w + 6, nullptr, 10);
@@ -56,29 +57,38 @@ bool declared_size(std::FILE* file, int format, long& width, long& height) {
   }
 }
 
-bool declared_too_large(std::FILE* file, int format) {
+bool declared_too_large(PictureSource& file, int format) {
   long width = 0, height = 0;
   if (!declared_size(file, format, width, height)) return false;
   return width > kMostPicturePixels || height > kMostPicturePixels || width * height > kMostPicturePixels;
 }
 
+// gd's GIF reader, from memory when the file was read whole.
+Picture read_gif(PictureSource& file) {
+  if (std::string* bytes = file.whole()) {
+    return Picture(gdImageCreateFromGifPtr(static_cast<int>(bytes->size()), bytes->data()));
+  }
+  std::FILE* stream = file.stream();
+  return Picture(stream != nullptr ? gdImageCreateFromGif(stream) : nullptr);
+}
+
 // Runs the gd reader of `format` on an open file; null for an unknown format
 // and for a picture declared larger than any counter needs.
-Picture decode(RunContext& ctx, std::FILE* file, int format, const std::string& description) {
+Picture decode(RunContext& ctx, PictureSource& file, int format, const std::string& description) {
   Picture picture;
   const char* source = nullptr;
   const bool too_large = declared_too_large(file, format);
   switch (format) {
     case PF_GD:
-      if (!too_large) picture = read_gd_file(file);
+      if (!too_large && file.stream() != nullptr) picture = read_gd_file(file.stream());
       source = "GD";
       break;
     case PF_XBM:
-      if (!too_large) picture.reset(gdImageCreateFromXbm(file));
+      if (!too_large && file.stream() != nullptr) picture.reset(gdImageCreateFromXbm(file.stream()));
       source = "Xbm";
       break;
     case PF_GIF:
-      if (!too_large) picture.reset(gdImageCreateFromGif(file));
+      if (!too_large) picture = read_gif(file);
       source = "GIF";
       break;
     default:
@@ -107,14 +117,13 @@ Picture read_picture_file(RunContext& ctx, GraphicDef& graphic, std::string_view
   const std::string path = std::move(*graphic.path);
   graphic.path.reset();
   const std::string name(description);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
+  PictureSource file(path);
+  if (!file.is_open()) {
     ctx.printer.report_warning("Failed to open %s picture file `%s'", name.c_str(), path.c_str());
     ctx.printer.report_debug("Failed to open %s picture file `%s'", name.c_str(), path.c_str());
     return nullptr;
   }
   Picture picture = decode(ctx, file, graphic.format, name);
-  std::fclose(file);
   if (picture) {
     ctx.printer.report_debug("Successfully created %s image", name.c_str());
   } else {

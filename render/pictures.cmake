@@ -9,6 +9,7 @@ target_sources(tks_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/picture_copy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_loading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_set.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture_source.cpp
 )
 
 # The default picture set, drawn at build time into ${CMAKE_BINARY_DIR}/pix.
@@ -23,6 +24,7 @@ if(TICKARD_TESTS)
     ${CMAKE_CURRENT_LIST_DIR}/output_picture_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_copy_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_set_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/picture_source_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pixgen/default_pictures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pixgen/default_pictures_test.cpp
   )

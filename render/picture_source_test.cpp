@@ -1,0 +1,65 @@
+#include "render/picture_source.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/test_pictures.h"
+
+namespace tks {
+namespace {
+
+using namespace tks::testing;
+
+/// Everything the stream gives from where it stands.
+std::string read_rest(std::FILE* stream) {
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+TEST(PictureSource, EveryKindOfFileReadsTheSameThroughTheStream) {
+  struct Case {
+    const char* name;
+    std::string contents;
+    bool read_whole;  // decoded from memory
+  };
+  const Case cases[] = {
+      {"small file", "GIF89a and the rest", true},
+      {"one byte", "G", true},
+      {"empty file", "", false},
+      {"larger than is read whole", std::string((1 << 20) + 1, 'x'), false},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    save_text(c.contents, dir.file("picture"));
+    PictureSource source(dir.file("picture"));
+    ASSERT_TRUE(source.is_open());
+    EXPECT_EQ(source.whole() != nullptr, c.read_whole);
+    if (source.whole() != nullptr) {
+      EXPECT_EQ(*source.whole(), c.contents);
+    }
+    // The header check leaves the stream at the start.
+    EXPECT_EQ(source.head(6), c.contents.substr(0, 6));
+    ASSERT_NE(source.stream(), nullptr);
+    EXPECT_EQ(read_rest(source.stream()), c.contents);
+  }
+}
+
+TEST(PictureSource, MissingFileIsNotOpenAndADirectoryGivesNoBytes) {
+  TempDir dir;
+  PictureSource missing(dir.file("none"));
+  EXPECT_FALSE(missing.is_open());
+  EXPECT_EQ(missing.stream(), nullptr);
+  EXPECT_EQ(missing.head(6), "");
+
+  PictureSource directory(dir.path());
+  ASSERT_TRUE(directory.is_open());
+  EXPECT_EQ(directory.whole(), nullptr);
+  EXPECT_EQ(directory.head(6), "");
+}
+
+}  // namespace
+}  // namespace tks
