@@ -3,6 +3,7 @@ target_sources(tks_driver PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/background_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clock_values.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/prefault.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cookie_jar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_sequence.cpp
   ${CMAKE_CURRENT_LIST_DIR}/script_file.cpp

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "driver/prefault.h"
 #include "driver/run.h"
 
 int main(int argc, char** argv) {
+  tks::prefault_visit_memory();
   const std::vector<std::string> args(argv, argv + argc);
   const tks::ProcessEnvironment env;
   const tks::SystemClock clock;
