@@ -14,7 +14,7 @@ bool redirect_follows(const WriteSession& w) { return w.portable || w.state.redi
 void write_fork(WriteSession& w) {
   const Text& command = w.state.fork_command;
   if (!command && (w.publish || !w.portable)) return;
-  w.explain(fork_block());
+  w.explain(fork_block);
   w.put("fork ");
   if (command) {
     w.put_quoted(*command);
@@ -26,14 +26,14 @@ void write_fork(WriteSession& w) {
 
 void write_silent(WriteSession& w) {
   if (w.state.silent == 0) return;
-  w.explain(silent_block());
+  w.explain(silent_block);
   // Without comments, "silent redirect ..." reads as the one intent it is.
   w.put(redirect_follows(w) && !w.elaborate ? "silent " : "silent\n");
 }
 
 void write_redirect(WriteSession& w) {
   if (!redirect_follows(w)) return;
-  w.explain(redirect_block());
+  w.explain(redirect_block);
   w.put("redirect ");
   if (const Text& url = w.state.redirect_url) {
     w.put_quoted(*url);

@@ -54,8 +54,9 @@ bool explanation_due(const WriteSession& w, const AlignmentAxis& axis) {
                      [&](int k) { return axis.aligns[k] != axis.default_aligns[k]; });
 }
 
-void write_alignment(WriteSession& w, const AlignmentAxis& axis, const CommentBlock& block) {
-  if (explanation_due(w, axis)) w.explain(block);
+template <typename MakeBlock>
+void write_alignment(WriteSession& w, const AlignmentAxis& axis, MakeBlock make_block) {
+  if (explanation_due(w, axis)) w.explain(make_block);
   const int first = kSingleFormAlignClasses[0];
   const bool uniform = std::all_of(
       kSingleFormAlignClasses.begin(), kSingleFormAlignClasses.end(),
@@ -87,7 +88,7 @@ bool background_defined(const ScriptState& s) {
 void write_orientation(WriteSession& w) {
   const bool vertical = w.state.vertical != 0;
   if (!w.portable && w.state.vertical == w.defaults.vertical) return;
-  w.explain(orientation_block());
+  w.explain(orientation_block);
   w.put(vertical ? "vertical\n" : "horizontal\n");
 }
 
@@ -100,7 +101,7 @@ void write_horizontal_alignment(WriteSession& w) {
                            w.defaults.hashift,
                            {"left", "center", "right"},
                            w.publish && !vertical ? "## " : ""};
-  write_alignment(w, axis, horizontal_alignment_block(vertical));
+  write_alignment(w, axis, [&] { return horizontal_alignment_block(vertical); });
 }
 
 void write_vertical_alignment(WriteSession& w) {
@@ -112,20 +113,20 @@ void write_vertical_alignment(WriteSession& w) {
                            w.defaults.vashift,
                            {"top", "middle", "bottom"},
                            w.publish && vertical ? "## " : ""};
-  write_alignment(w, axis, vertical_alignment_block(vertical));
+  write_alignment(w, axis, [&] { return vertical_alignment_block(vertical); });
 }
 
 void write_vertical_shift(WriteSession& w) {
   const ScriptState& s = w.state;
   if (s.vshift == 0 && !(w.portable && !w.publish)) return;
-  w.explain(vertical_shift_block(background_defined(s)));
+  w.explain([&] { return vertical_shift_block(background_defined(s)); });
   if (s.vshift_flag != 0) w.putf("shift %s %u\n", s.vshift_flag < 0 ? "up" : "down", s.vshift);
 }
 
 void write_horizontal_shift(WriteSession& w) {
   const ScriptState& s = w.state;
   if (s.hshift == 0 && !(w.portable && !w.publish)) return;
-  w.explain(horizontal_shift_block(background_defined(s)));
+  w.explain([&] { return horizontal_shift_block(background_defined(s)); });
   if (s.hshift_flag != 0) w.putf("shift %s %u\n", s.hshift_flag < 0 ? "left" : "right", s.hshift);
 }
 

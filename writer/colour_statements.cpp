@@ -10,7 +10,7 @@ void write_bkg(WriteSession& w) {
   const ScriptState& s = w.state;
   const ScriptState& d = w.defaults;
   if (!w.portable && s.bkg_red == d.bkg_red && s.bkg_green == d.bkg_green && s.bkg_blue == d.bkg_blue) return;
-  w.explain(bkg_block());
+  w.explain(bkg_block);
   w.putf("bkg %i %i %i\n", static_cast<int>(s.bkg_red), static_cast<int>(s.bkg_green),
          static_cast<int>(s.bkg_blue));
 }
@@ -21,7 +21,7 @@ void write_invis(WriteSession& w) {
   if (!w.portable && s.invis_red == d.invis_red && s.invis_green == d.invis_green &&
       s.invis_blue == d.invis_blue)
     return;
-  w.explain(invis_block());
+  w.explain(invis_block);
   w.putf("invis %u %u %u\n", s.invis_red, s.invis_green, s.invis_blue);
 }
 
@@ -31,7 +31,8 @@ void write_colorize(WriteSession& w) {
   if (!w.portable && s.colorize_red == d.colorize_red && s.colorize_green == d.colorize_green &&
       s.colorize_blue == d.colorize_blue)
     return;
-  w.explain(colorize_block(s.colorize_red != 0 || s.colorize_green != 0 || s.colorize_blue != 0));
+  w.explain(
+      [&] { return colorize_block(s.colorize_red != 0 || s.colorize_green != 0 || s.colorize_blue != 0); });
   w.putf("colorize %u %u %u\n", s.colorize_red, s.colorize_green, s.colorize_blue);
 }
 
@@ -40,14 +41,14 @@ void write_trans(WriteSession& w) {
   // A frame layer is always opaque, so without portable `trans` is only kept
   // where no frame overrides it.
   if (!w.portable && !(w.state.trans != w.defaults.trans && w.state.frame == FS_NONE)) return;
-  w.explain(trans_block());
+  w.explain(trans_block);
   w.put(trans ? "trans\n" : "trans none\n");
 }
 
 void write_frame(WriteSession& w) {
   const unsigned frame = w.state.frame;
   if (!w.portable && frame == w.defaults.frame) return;
-  w.explain(frame_block());
+  w.explain(frame_block);
   const std::string_view name = frame < kFrameStyleCount ? kFrameStyles[frame].name : kFrameStyles[0].name;
   w.putf("frame %.*s\n", static_cast<int>(name.size()), name.data());
 }

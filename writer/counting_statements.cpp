@@ -40,7 +40,7 @@ void write_time_zone(WriteSession& w) {
   if (w.publish ||
       (!w.portable && s.time_zone == w.defaults.time_zone && s.zone_offset == w.defaults.zone_offset))
     return;
-  w.explain(time_zone_block());
+  w.explain(time_zone_block);
   w.put(s.time_zone != 0 ? "utc" : "stz");
   // The offset is a 64-bit setting; writing it whole keeps it when read back.
   if (s.zone_offset != 0) {
@@ -53,7 +53,7 @@ void write_time_zone(WriteSession& w) {
 void write_reset(WriteSession& w) {
   const int reset = w.state.reset;
   if (reset == 0 && (w.publish || !w.portable)) return;
-  w.explain(reset_block());
+  w.explain(reset_block);
   // Outside publishing the stamp (or the step) goes on the same line.
   w.putf("reset %s%s", period_name(reset), w.publish ? "\n" : " ");
 }
@@ -65,17 +65,17 @@ void write_increment(WriteSession& w) {
   const std::int64_t high = s.increment_high;
   if (low != high) {
     if (low == 1 && high <= 2046 && high % 2 != 0) {
-      w.explain(fudge_block());
+      w.explain(fudge_block);
       w.putf("fudge %i\n", static_cast<int>((high + 1) / 2));
     } else if (s.sigma_mode) {
-      w.explain(sigma_block());
+      w.explain(sigma_block);
       w.putf("sigma %" PRId64 ", %" PRId64 "\n", high, s.sigma_mean);
     } else {
-      w.explain(increment_range_block());
+      w.explain(increment_range_block);
       w.putf("increment [%" PRId64 ", %" PRId64 "]\n", low, high);
     }
   } else if (s.increment != 1) {
-    w.explain(increment_block());
+    w.explain(increment_block);
     w.putf("increment %" PRId64 "\n", s.increment);
   }
 }
@@ -89,7 +89,7 @@ void write_stamp(WriteSession& w) {
 
 void write_count(WriteSession& w) {
   if (w.publish) return;
-  w.explain(count_block());
+  w.explain(count_block);
   const std::uint64_t count = stored_count(w);
   if (w.state.signed_count) {
     w.putf("signed count = %" PRId64 "\n", static_cast<std::int64_t>(count));

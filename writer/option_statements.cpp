@@ -7,7 +7,7 @@ namespace tks {
 
 void write_portable(WriteSession& w) {
   if (!w.portable || w.publish) return;
-  w.explain(portable_block());
+  w.explain(portable_block);
   w.put("portable\n");
 }
 
@@ -15,7 +15,7 @@ void write_secure(WriteSession& w) {
   if (w.publish) return;
   const bool secure = w.state.secure != 0;
   if (!w.portable && w.state.secure == w.defaults.secure) return;
-  w.explain(secure_block(secure));
+  w.explain([&] { return secure_block(secure); });
   w.put(secure ? "secure\n" : "secure none\n");
 }
 
@@ -23,13 +23,13 @@ void write_optimize(WriteSession& w) {
   if (w.publish) return;
   const bool optimize = w.state.optimize != 0;
   if (!w.portable && w.state.optimize == w.defaults.optimize) return;
-  w.explain(optimize_block(optimize));
+  w.explain([&] { return optimize_block(optimize); });
   w.put(optimize ? "optimize\n" : "optimize none\n");
 }
 
 void write_expires(WriteSession& w) {
   if (w.publish || (!w.portable && w.state.expires == w.defaults.expires)) return;
-  w.explain(expires_block());
+  w.explain(expires_block);
   w.putf("expires %i\n", w.state.expires);
 }
 

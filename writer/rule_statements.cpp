@@ -33,7 +33,7 @@ void write_rule_subject(WriteSession& w, const Rule& rule) {
 void write_inhibit_rules(WriteSession& w) {
   const auto& rules = w.state.inhibit_list;
   if (w.publish || (!w.portable && rules.empty())) return;
-  w.explain(inhibitors_block());
+  w.explain(inhibitors_block);
   if (rules.empty()) {
     w.put("inhibit none\n");
     return;
@@ -47,7 +47,7 @@ void write_inhibit_rules(WriteSession& w) {
 void write_relay_rules(WriteSession& w) {
   const auto& rules = w.state.relay_list;
   if (w.publish || (!w.portable && rules.empty())) return;
-  w.explain(relays_block());
+  w.explain(relays_block);
   if (rules.empty()) {
     w.put("relay none\n");
     return;

@@ -14,13 +14,13 @@ void write_kern(WriteSession& w) {
   const auto& defaults = w.defaults.kern;
   if (std::all_of(kern.begin(), kern.end(), [&](int k) { return k == kern[0]; })) {
     if (!w.portable && kern == defaults) return;
-    w.explain(kern_block());
+    w.explain(kern_block);
     w.putf("kern %i\n", kern[0]);
     return;
   }
   for (int k = 0; k < kKernClassCount; ++k) {
     if (!w.portable && kern[k] == defaults[k]) continue;
-    w.explain(kern_class_block(k));
+    w.explain([&] { return kern_class_block(k); });
     w.putf("kern %s %i\n", std::string(kKernClassNames[k]).c_str(), kern[k]);
   }
 }
@@ -32,7 +32,7 @@ void write_pad(WriteSession& w) {
   const std::array<unsigned, 4> default_sides = {d.pad_top, d.pad_bottom, d.pad_left, d.pad_right};
   static constexpr const char* kSideNames[] = {"top", "bottom", "left", "right"};
   if (!w.portable && sides == default_sides) return;
-  w.explain(pad_block());
+  w.explain(pad_block);
   if (std::all_of(sides.begin(), sides.end(), [&](unsigned p) { return p == sides[0]; })) {
     w.putf("pad %u\n", sides[0]);
     return;

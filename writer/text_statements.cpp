@@ -8,7 +8,7 @@ namespace tks {
 
 void write_group_size(WriteSession& w) {
   if (!w.portable && w.state.group_size == w.defaults.group_size) return;
-  w.explain(group_size_block());
+  w.explain(group_size_block);
   w.putf("group %u\n", w.state.group_size);
 }
 
@@ -19,7 +19,7 @@ void write_group_separator(WriteSession& w) {
   const unsigned chosen = w.state.group_separator == KC_DOTS || w.state.group_separator == KC_SPACES
                               ? w.state.group_separator
                               : static_cast<unsigned>(KC_COMMAS);
-  w.explain(group_separator_block());
+  w.explain(group_separator_block);
   w.putf("group %s\n", std::string(kKernClassNames[chosen]).c_str());
   for (const unsigned choice : kChoices) {
     if (choice != chosen) w.putf("## group %s\n", std::string(kKernClassNames[choice]).c_str());
@@ -43,13 +43,13 @@ void write_reverse(WriteSession& w) {
   } else if (commas) {
     line = explicit_forms ? "reverse digits none reverse commas\n" : "reverse commas\n";
   }
-  w.explain(reverse_block(digits || commas, w.state.vertical != 0));
+  w.explain([&] { return reverse_block(digits || commas, w.state.vertical != 0); });
   w.put(line);
 }
 
 void write_mindigits(WriteSession& w) {
   if (!w.portable && w.state.min_digits == w.defaults.min_digits) return;
-  w.explain(mindigits_block());
+  w.explain(mindigits_block);
   w.putf("mindigits %i\n", w.state.min_digits);
 }
 
@@ -59,10 +59,10 @@ void write_text_chars(WriteSession& w) {
     const std::string keyword(info.keyword);
     const char c = w.state.text_chars[t];
     if (c == '\0') {
-      w.explain(text_char_none_block(t));
+      w.explain([&] { return text_char_none_block(t); });
       w.putf("%s none\n", keyword.c_str());
     } else if ((w.portable && !w.publish) || c != w.defaults.text_chars[t]) {
-      w.explain(text_char_block(t));
+      w.explain([&] { return text_char_block(t); });
       w.putf("%s = %u\t## `%c'\n", keyword.c_str(), static_cast<unsigned>(static_cast<unsigned char>(c)), c);
     }
   }
@@ -71,7 +71,7 @@ void write_text_chars(WriteSession& w) {
 void write_seconds(WriteSession& w) {
   const bool seconds = w.state.seconds != 0;
   if (!w.portable && w.state.seconds == w.defaults.seconds) return;
-  w.explain(seconds_block(seconds));
+  w.explain([&] { return seconds_block(seconds); });
   w.put(seconds ? "seconds\n" : "seconds none\n");
 }
 

@@ -41,8 +41,4 @@ void WriteSession::put_quoted(std::string_view text, bool as_path) {
   }
 }
 
-void WriteSession::explain(const CommentBlock& block) {
-  if (elaborate) append_comment_block(out, block);
-}
-
 }  // namespace tks

@@ -33,8 +33,12 @@ struct WriteSession {
   void putf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   /// Appends `text` as a quoted script string (see write_quoted).
   void put_quoted(std::string_view text, bool as_path = false);
-  /// Appends the block when elaborating; does nothing otherwise.
-  void explain(const CommentBlock& block);
+  /// Appends the block `make_block()` builds when elaborating. Otherwise the
+  /// block is not even built: a visit never shows it.
+  template <typename MakeBlock>
+  void explain(MakeBlock make_block) {
+    if (elaborate) append_comment_block(out, make_block());
+  }
 };
 
 }  // namespace tks
