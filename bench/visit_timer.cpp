@@ -1,8 +1,14 @@
 // Times whole visits: starts each program of a list in turn, round after
 // round, so that every program sees the same machine load, and prints one
-// line per start: "<label> <microseconds> <peak resident KiB> <exit status>".
+// line per start: "<label> <microseconds> <exit status>".
 //
 //   tks_visit_timer <rounds> <list file>
+//   tks_visit_timer --peak-memory <list file>
+//
+// With --peak-memory each program runs once more, untimed, and the line is
+// "<label> <peak resident KiB>": the high-water mark of the program's own
+// memory, read from the kernel as the program ends. (What wait4 reports
+// counts the memory of the process that started it too.)
 //
 // Each line of the list file is a label followed by the program and its
 // arguments, separated by tabs. A line whose program is "--fresh" names a
@@ -12,7 +18,9 @@
 // /dev/null; the programs run in the current directory.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -63,20 +71,27 @@ double now_us() {
   return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
 }
 
-/// Starts `c` once and waits for it; prints its line.
-bool time_one(const Command& c, posix_spawn_file_actions_t* actions) {
-  if (!c.fresh_source.empty()) {
-    std::error_code error;
-    std::filesystem::copy_file(c.fresh_source, c.fresh_target,
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
-      std::fprintf(stderr, "%s: %s\n", c.fresh_target.c_str(), error.message().c_str());
-      return false;
-    }
-  }
+/// Puts the fresh copy of the target in place, when the command has one.
+bool refresh(const Command& c) {
+  if (c.fresh_source.empty()) return true;
+  std::error_code error;
+  std::filesystem::copy_file(c.fresh_source, c.fresh_target, std::filesystem::copy_options::overwrite_existing,
+                             error);
+  if (error) std::fprintf(stderr, "%s: %s\n", c.fresh_target.c_str(), error.message().c_str());
+  return !error;
+}
+
+std::vector<char*> argv_of(const Command& c) {
   std::vector<char*> argv;
   for (const std::string& a : c.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  return argv;
+}
+
+/// Starts `c` once and waits for it; prints its line.
+bool time_one(const Command& c, posix_spawn_file_actions_t* actions) {
+  if (!refresh(c)) return false;
+  std::vector<char*> argv = argv_of(c);
   const double start = now_us();
   pid_t pid;
   if (posix_spawn(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0) {
@@ -84,22 +99,70 @@ bool time_one(const Command& c, posix_spawn_file_actions_t* actions) {
     return false;
   }
   int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return false;
+  if (waitpid(pid, &status, 0) != pid) return false;
   const double elapsed = now_us() - start;
-  std::printf("%s %.1f %ld %d\n", c.label.c_str(), elapsed, usage.ru_maxrss,
+  std::printf("%s %.1f %d\n", c.label.c_str(), elapsed,
               WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   return true;
+}
+
+/// VmHWM of a process that is still alive, in KiB; -1 when unreadable.
+long high_water_kib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+/// Runs `c` once under ptrace, stopping it as it exits to read its memory's
+/// high-water mark; prints "<label> <KiB>".
+bool measure_peak(const Command& c) {
+  if (!refresh(c)) return false;
+  std::vector<char*> argv = argv_of(c);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);  // stopped at the start of the new program
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+  ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  long kib = -1;
+  while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+    int pass_on = WSTOPSIG(status);
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      kib = high_water_kib(pid);
+      pass_on = 0;
+    }
+    ptrace(PTRACE_CONT, pid, nullptr, pass_on);
+  }
+  std::printf("%s %ld\n", c.label.c_str(), kib);
+  return kib >= 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: tks_visit_timer <rounds> <list file>\n", stderr);
+    std::fputs("usage: tks_visit_timer <rounds> <list file>\n       tks_visit_timer --peak-memory <list file>\n",
+               stderr);
     return 2;
   }
+  if (std::string(argv[1]) == "--peak-memory") {
+    for (const Command& c : read_commands(argv[2])) {
+      if (!measure_peak(c)) return 1;
+    }
+    return 0;
+  }
   const int rounds = std::atoi(argv[1]);
+  const int block = std::getenv("TKS_BLOCK") ? std::atoi(std::getenv("TKS_BLOCK")) : 1;
   const std::vector<Command> commands = read_commands(argv[2]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -108,7 +171,9 @@ int main(int argc, char** argv) {
   for (int r = 0; r < rounds; ++r) {
     // The order turns each round, so no program always follows the same one.
     for (size_t i = 0; i < commands.size(); ++i) {
-      if (!time_one(commands[(i + r) % commands.size()], &actions)) return 1;
+      for (int b = 0; b < block; ++b) {
+        if (!time_one(commands[(i + r) % commands.size()], &actions)) return 1;
+      }
     }
   }
   posix_spawn_file_actions_destroy(&actions);

@@ -110,24 +110,36 @@ class Table:
         data.write_text(PLAIN)
         return self.add(label, [self.programs.floor_io, data, width, height])
 
-    def run(self, rounds):
+    def run(self, rounds, pinned=True):
+        """Times every program; `pinned` keeps the timer and what it starts on one processor."""
         listing = self.folder / "list"
         listing.write_text("\n".join(self.lines) + "\n")
+        # On one processor a started program does not move to another one
+        # at its start, with cold caches, at the scheduler's whim: the
+        # figures spread less, and measure the programs rather than where
+        # they happened to land.
+        timer = (["taskset", "-c", str(os.sched_getaffinity(0).pop())] if pinned else []) + [self.programs.timer]
         # A few rounds first, so that caches are warm and files have their size.
-        subprocess.run([self.programs.timer, "5", listing], cwd=self.folder, check=True,
-                       stdout=subprocess.DEVNULL)
-        output = subprocess.run([self.programs.timer, str(rounds), listing], cwd=self.folder, check=True,
+        subprocess.run([*timer, "5", listing], cwd=self.folder, check=True, stdout=subprocess.DEVNULL)
+        output = subprocess.run([*timer, str(rounds), listing], cwd=self.folder, check=True,
                                 capture_output=True, text=True).stdout
-        times, rss, failures = {}, {}, {}
+        times, failures = {}, {}
         for line in output.splitlines():
-            label, micros, kib, status = line.split()
+            label, micros, status = line.split()
             times.setdefault(label, []).append(float(micros))
-            rss[label] = max(rss.get(label, 0), int(kib))
             if status != "0":
                 failures[label] = status
         if failures:
             raise RuntimeError(f"programs failed: {failures}")
+        self.times = times
+        peaks = subprocess.run([self.programs.timer, "--peak-memory", listing], cwd=self.folder, check=True,
+                               capture_output=True, text=True).stdout
+        rss = {label: int(kib) for label, kib in (line.split() for line in peaks.splitlines())}
         return {label: (statistics.median(t), rss[label]) for label, t in times.items()}
+
+    def paired_ratio(self, label, floor):
+        """The median, over rounds, of the two programs' times in the same round."""
+        return statistics.median(a / b for a, b in zip(self.times[label], self.times[floor]))
 
 
 def filler(lines):
@@ -144,24 +156,26 @@ def plain_visit(programs, folder, rounds):
     width, height = gif_size(visit_once(programs, script))
     table.add_floor_io("floor_io", width, height)
     table.add("floor_start", [programs.floor_start])
-    # The same pictures without the array picture, which a directory that holds
-    # one makes every visit read, whether or not anything is cut from it.
-    no_array = folder / "pix-without-array"
-    shutil.copytree(programs.pix, no_array, ignore=shutil.ignore_patterns("array.*"))
-    table.add_tickard("tickard_no_array", with_pix(PLAIN, programs.pix), pix=no_array)
     results = table.run(rounds)
     t, t_rss = results["tickard"]
     io, io_rss = results["floor_io"]
     start, start_rss = results["floor_start"]
-    print(f"== A plain counter visit ({width}x{height} GIF), medians of {rounds} visits each")
+    print(f"== A plain counter visit ({width}x{height} GIF), medians of {rounds} visits each, on one processor")
     print(f"  {'program':14} {'median us':>10} {'peak RSS KiB':>13}")
     for name, (m, r) in (("tickard", (t, t_rss)), ("I/O floor", (io, io_rss)), ("start floor", (start, start_rss))):
         print(f"  {name:14} {m:10.0f} {r:13d}")
-    na, na_rss = results["tickard_no_array"]
-    print(f"  {'(no array.gif)':14} {na:10.0f} {na_rss:13d}")
-    print(f"  tickard / I/O floor   = {t / io:.2f}   (no array.gif: {na / io:.2f})")
-    print(f"  tickard / start floor = {t / start:.2f}")
+    print(f"  tickard / I/O floor   = {t / io:.2f}   (median of the ratios within a round: "
+          f"{table.paired_ratio('tickard', 'floor_io'):.2f})")
+    print(f"  tickard / start floor = {t / start:.2f}   (within a round: "
+          f"{table.paired_ratio('tickard', 'floor_start'):.2f})")
     print(f"  above the start floor: tickard {t - start:.0f} us, I/O floor {io - start:.0f} us")
+    free = Table(programs, folder)
+    free.lines = table.lines
+    results = free.run(rounds, pinned=False)
+    print(f"  free to move between processors: tickard {results['tickard'][0]:.0f} us, "
+          f"I/O floor {results['floor_io'][0]:.0f} us, tickard / I/O floor = "
+          f"{results['tickard'][0] / results['floor_io'][0]:.2f} (within a round: "
+          f"{free.paired_ratio('tickard', 'floor_io'):.2f})")
     return t / io
 
 
