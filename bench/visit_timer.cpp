@@ -162,7 +162,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   const int rounds = std::atoi(argv[1]);
-  const int block = std::getenv("TKS_BLOCK") ? std::atoi(std::getenv("TKS_BLOCK")) : 1;
   const std::vector<Command> commands = read_commands(argv[2]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -171,9 +170,7 @@ int main(int argc, char** argv) {
   for (int r = 0; r < rounds; ++r) {
     // The order turns each round, so no program always follows the same one.
     for (size_t i = 0; i < commands.size(); ++i) {
-      for (int b = 0; b < block; ++b) {
-        if (!time_one(commands[(i + r) % commands.size()], &actions)) return 1;
-      }
+      if (!time_one(commands[(i + r) % commands.size()], &actions)) return 1;
     }
   }
   posix_spawn_file_actions_destroy(&actions);
