@@ -1,8 +1,12 @@
-// Times whole visits: starts each program of a list in turn, round after
-// round, so that every program sees the same machine load, and prints one
-// line per start: "<label> <microseconds> <exit status>".
+// Times whole visits: each round starts every program of a list `block`
+// times in a row, the programs in a shuffled order, so that all of them see
+// the same machine load; prints a line per start: "<label> <microseconds>
+// <exit status>". The first start of each block is not reported: part of
+// what the system spends on a process (freeing its memory, for one) lands on
+// the process after it, so only a start that follows its own program pays
+// for itself alone.
 //
-//   tks_visit_timer <rounds> <list file>
+//   tks_visit_timer <rounds> <list file> [block, default 1]
 //   tks_visit_timer --peak-memory <list file>
 //
 // With --peak-memory each program runs once more, untimed, and the line is
@@ -26,10 +30,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,8 +81,8 @@ double now_us() {
 bool refresh(const Command& c) {
   if (c.fresh_source.empty()) return true;
   std::error_code error;
-  std::filesystem::copy_file(c.fresh_source, c.fresh_target, std::filesystem::copy_options::overwrite_existing,
-                             error);
+  std::filesystem::copy_file(c.fresh_source, c.fresh_target,
+                             std::filesystem::copy_options::overwrite_existing, error);
   if (error) std::fprintf(stderr, "%s: %s\n", c.fresh_target.c_str(), error.message().c_str());
   return !error;
 }
@@ -88,8 +94,8 @@ std::vector<char*> argv_of(const Command& c) {
   return argv;
 }
 
-/// Starts `c` once and waits for it; prints its line.
-bool time_one(const Command& c, posix_spawn_file_actions_t* actions) {
+/// Starts `c` once and waits for it; prints its line when `report`.
+bool time_one(const Command& c, posix_spawn_file_actions_t* actions, bool report) {
   if (!refresh(c)) return false;
   std::vector<char*> argv = argv_of(c);
   const double start = now_us();
@@ -101,8 +107,9 @@ bool time_one(const Command& c, posix_spawn_file_actions_t* actions) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return false;
   const double elapsed = now_us() - start;
-  std::printf("%s %.1f %d\n", c.label.c_str(), elapsed,
-              WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  if (report)
+    std::printf("%s %.1f %d\n", c.label.c_str(), elapsed,
+                WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   return true;
 }
 
@@ -150,9 +157,11 @@ bool measure_peak(const Command& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: tks_visit_timer <rounds> <list file>\n       tks_visit_timer --peak-memory <list file>\n",
-               stderr);
+  if (argc != 3 && argc != 4) {
+    std::fputs(
+        "usage: tks_visit_timer <rounds> <list file> [block]\n       tks_visit_timer --peak-memory <list "
+        "file>\n",
+        stderr);
     return 2;
   }
   if (std::string(argv[1]) == "--peak-memory") {
@@ -167,10 +176,18 @@ int main(int argc, char** argv) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const int block = argc == 4 ? std::max(std::atoi(argv[3]), 1) : 1;
+  // A fresh order each round, so that no program always follows the same
+  // one; the seed is fixed, so a run can be repeated.
+  std::mt19937 shuffler(1);
+  std::vector<size_t> order(commands.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   for (int r = 0; r < rounds; ++r) {
-    // The order turns each round, so no program always follows the same one.
-    for (size_t i = 0; i < commands.size(); ++i) {
-      if (!time_one(commands[(i + r) % commands.size()], &actions)) return 1;
+    std::shuffle(order.begin(), order.end(), shuffler);
+    for (size_t i : order) {
+      for (int b = 0; b < block; ++b) {
+        if (!time_one(commands[i], &actions, block == 1 || b > 0)) return 1;
+      }
     }
   }
   posix_spawn_file_actions_destroy(&actions);

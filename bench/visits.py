@@ -16,8 +16,10 @@ Release build, configured when missing), then reports:
   3. visits per second through lighttpd at 1, 4 and 16 concurrent clients,
      checking that every visit was counted.
 
-All programs of one table run in turns, round after round, so they share the
-machine's load; only ratios measured in one run mean anything.
+The programs of one table run round after round, each round every program a
+few times in a row (the first start of each run of starts is not counted,
+since part of a process's cost lands on the next one), in a shuffled order, so
+they share the machine's load; only ratios measured in one run mean anything.
 """
 
 import argparse
@@ -39,6 +41,8 @@ sys.path.insert(0, str(REPO / "tests" / "server"))
 
 PLAIN = (REPO / "examples" / "plain.tks").read_text()
 INSTALLED_PIX = "/usr/local/share/tickard/pix"
+# Starts of one program in a row; the first of each is not counted (see the timer).
+BLOCK = 6
 
 
 def build(build_dir):
@@ -120,8 +124,9 @@ class Table:
         # they happened to land.
         timer = (["taskset", "-c", str(os.sched_getaffinity(0).pop())] if pinned else []) + [self.programs.timer]
         # A few rounds first, so that caches are warm and files have their size.
-        subprocess.run([*timer, "5", listing], cwd=self.folder, check=True, stdout=subprocess.DEVNULL)
-        output = subprocess.run([*timer, str(rounds), listing], cwd=self.folder, check=True,
+        subprocess.run([*timer, "2", listing, str(BLOCK)], cwd=self.folder, check=True, stdout=subprocess.DEVNULL)
+        blocks = -(-rounds // (BLOCK - 1))
+        output = subprocess.run([*timer, str(blocks), listing, str(BLOCK)], cwd=self.folder, check=True,
                                 capture_output=True, text=True).stdout
         times, failures = {}, {}
         for line in output.splitlines():
@@ -138,7 +143,7 @@ class Table:
         return {label: (statistics.median(t), rss[label]) for label, t in times.items()}
 
     def paired_ratio(self, label, floor):
-        """The median, over rounds, of the two programs' times in the same round."""
+        """The median, over rounds, of the ratios of the two programs' times in the same round."""
         return statistics.median(a / b for a, b in zip(self.times[label], self.times[floor]))
 
 
