@@ -1,11 +1,15 @@
 /* The second floor of a visit: the least that any counter must do.
  *
- *   tks_floor_io <file> <width> <height>
+ *   tks_floor_io <file> <width> <height> [picture file ...]
  *
  * Opens the file, takes the exclusive lock, reads it, writes it back one byte
  * longer or shorter than before (so the cut is exercised) and cuts it, then
  * writes HTTP headers and a GIF of width x height encoded by gd to standard
- * output. Plain C and plain system calls: no parsing, no layout. */
+ * output. Plain C and plain system calls: no parsing, no layout.
+ *
+ * Given picture files, it is the third floor, the least that a counter
+ * drawn from those pictures must do: it also breaks the time down in the
+ * local zone, and reads and decodes each picture with gd before encoding. */
 
 #include <fcntl.h>
 #include <gd.h>
@@ -13,6 +17,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <time.h>
 #include <unistd.h>
 
 static char text[1 << 20];
@@ -53,11 +58,30 @@ static int write_picture(int width, int height) {
   return fflush(stdout) != 0;
 }
 
+/* Reads a picture file whole and decodes it; the picture is kept, as a
+ * counter keeps its pictures until it has drawn them. */
+static gdImagePtr read_picture(const char* name) {
+  static char bytes[1 << 16];
+  int fd = open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return NULL;
+  ssize_t size = read(fd, bytes, sizeof bytes);
+  close(fd);
+  return size > 0 ? gdImageCreateFromGifPtr((int)size, bytes) : NULL;
+}
+
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    fputs("usage: tks_floor_io <file> <width> <height>\n", stderr);
+  if (argc < 4) {
+    fputs("usage: tks_floor_io <file> <width> <height> [picture file ...]\n", stderr);
     return 2;
   }
   if (visit_file(argv[1]) != 0) return 1;
+  if (argc > 4) {
+    time_t now = time(NULL);
+    struct tm local;
+    if (localtime_r(&now, &local) == NULL) return 1;
+  }
+  for (int i = 4; i < argc; ++i) {
+    if (read_picture(argv[i]) == NULL) return 1;
+  }
   return write_picture(atoi(argv[2]), atoi(argv[3]));
 }

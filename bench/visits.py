@@ -109,10 +109,10 @@ class Table:
             self.add(label, [self.programs.tickard, script])
         return script
 
-    def add_floor_io(self, label, width, height):
+    def add_floor_io(self, label, width, height, pictures=()):
         data = self.folder / f"{label}.data"
         data.write_text(PLAIN)
-        return self.add(label, [self.programs.floor_io, data, width, height])
+        return self.add(label, [self.programs.floor_io, data, width, height, *pictures])
 
     def run(self, rounds, pinned=True):
         """Times every program; `pinned` keeps the timer and what it starts on one processor."""
@@ -155,12 +155,21 @@ def filler(lines):
     return "\n".join(rows) + "\n"
 
 
+def plain_pictures(pix, count):
+    """The picture files the plain counter draws at `count`: its decorations and its digits."""
+    names = ["head", "tail", "bkg", "tile"] + sorted(set(str(count)))
+    return [pix / f"{name}.gif" for name in names]
+
+
 def plain_visit(programs, folder, rounds):
     table = Table(programs, folder)
-    script = table.add_tickard("tickard", with_pix(PLAIN, programs.pix))
+    # Started at 100, the count keeps three digits through the run.
+    script = table.add_tickard("tickard", with_pix(PLAIN, programs.pix).replace("count = 1\n", "count = 100\n"))
     width, height = gif_size(visit_once(programs, script))
     table.add_floor_io("floor_io", width, height)
     table.add("floor_start", [programs.floor_start])
+    pictures = plain_pictures(programs.pix, 123)
+    table.add_floor_io("floor_counter", width, height, pictures)
     results = table.run(rounds)
     t, t_rss = results["tickard"]
     io, io_rss = results["floor_io"]
@@ -174,6 +183,10 @@ def plain_visit(programs, folder, rounds):
     print(f"  tickard / start floor = {t / start:.2f}   (within a round: "
           f"{table.paired_ratio('tickard', 'floor_start'):.2f})")
     print(f"  above the start floor: tickard {t - start:.0f} us, I/O floor {io - start:.0f} us")
+    counter, counter_rss = results["floor_counter"]
+    print(f"  counter floor (the I/O floor, the local time, and the {len(pictures)} pictures read and decoded): "
+          f"{counter:.0f} us, {counter_rss} KiB; tickard / counter floor = {t / counter:.2f} (within a round: "
+          f"{table.paired_ratio('tickard', 'floor_counter'):.2f})")
     free = Table(programs, folder)
     free.lines = table.lines
     results = free.run(rounds, pinned=False)
