@@ -55,11 +55,18 @@ def build(build_dir):
 
 
 class Programs:
-    def __init__(self, build_dir):
-        self.tickard = build_dir / "driver" / "tickard"
-        self.floor_start = build_dir / "bench" / "tks_floor_start"
-        self.floor_io = build_dir / "bench" / "tks_floor_io"
-        self.timer = build_dir / "bench" / "tks_visit_timer"
+    def __init__(self, build_dir, folder):
+        # The programs run from copies, as installed programs do: how the
+        # linker happened to write a file changes how the system holds it in
+        # memory, and with that the cost of starting it.
+        installed = folder / "bin"
+        installed.mkdir()
+        for program in ("driver/tickard", "bench/tks_floor_start", "bench/tks_floor_io", "bench/tks_visit_timer"):
+            shutil.copy2(build_dir / program, installed)
+        self.tickard = installed / "tickard"
+        self.floor_start = installed / "tks_floor_start"
+        self.floor_io = installed / "tks_floor_io"
+        self.timer = installed / "tks_visit_timer"
         self.pix = build_dir / "pix"
 
 
@@ -283,10 +290,10 @@ def main():
     parser.add_argument("--no-server", action="store_true", help="leave out the web-server throughput")
     args = parser.parse_args()
     build(args.build.resolve())
-    programs = Programs(args.build.resolve())
     with tempfile.TemporaryDirectory(prefix="tickard-visits-") as scratch:
         folder = Path(scratch)
         folder.chmod(0o755)
+        programs = Programs(args.build.resolve(), folder)
         plain_visit(programs, folder, args.rounds)
         script_size_growth(programs, folder, max(args.rounds // 3, 10))
         digits_growth(programs, folder, max(args.rounds // 3, 10))

@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include <cinttypes>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
 #include "script/printer.h"
+#include "writer/quoting.h"
 
 namespace tks {
 
@@ -25,13 +25,6 @@ std::int64_t stored_count(const RunContext& ctx) {
   if (s.advance != 1 || ctx.inhibited != 0 || ctx.options.no_compile != 0) return count;
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(count) +
                                    static_cast<std::uint64_t>(s.increment));
-}
-
-/// The script's canonical absolute path; the name as given when it cannot be resolved.
-std::string canonical_path(const std::string& name) {
-  char resolved[PATH_MAX];
-  if (realpath(name.c_str(), resolved) == nullptr) return name;
-  return resolved;
 }
 
 }  // namespace
