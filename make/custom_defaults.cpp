@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "make/defaults_header.h"
 #include "make/defaults_source.h"
@@ -60,36 +61,33 @@ void write_source(ByteSink& out, RunContext& ctx) {
   write_default_table(out, written);
 }
 
-/// A new, empty file in the current directory; -1 when it cannot be made.
-int create_file(const char* name) { return open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); }
+/// Keeps the previous `name` as `old_name`, then writes a new `name` with
+/// `write`; reports and returns false when the file cannot be made.
+template <typename Write>
+bool write_new_file(RunContext& ctx, const char* name, const char* old_name, Write write) {
+  keep_old_copy(name, old_name);
+  const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    ctx.printer.write_straight(std::string("TKS Make: Can't create ") + name + "\n");
+    return false;
+  }
+  {
+    FileDescriptorSink sink(fd, true);
+    write(sink);
+  }
+  close(fd);
+  return true;
+}
 
 }  // namespace
 
 void write_custom_defaults(RunContext& ctx) {
   ctx.printer.report_debug("Creating new defaults");
-  keep_old_copy(kHeaderName, kHeaderOldName);
-  const int header_fd = create_file(kHeaderName);
-  if (header_fd < 0) {
-    ctx.printer.write_straight("TKS Make: Can't create tksdefaults.h\n");
+  if (!write_new_file(ctx, kHeaderName, kHeaderOldName,
+                      [&](ByteSink& header) { write_defaults_header(header, ctx.state); })) {
     return;
   }
-  {
-    FileDescriptorSink header(header_fd, true);
-    write_defaults_header(header, ctx.state);
-  }
-  close(header_fd);
-
-  keep_old_copy(kSourceName, kSourceOldName);
-  const int source_fd = create_file(kSourceName);
-  if (source_fd < 0) {
-    ctx.printer.write_straight("TKS Make: Can't create tksdefaults.c\n");
-    return;
-  }
-  {
-    FileDescriptorSink source(source_fd, true);
-    write_source(source, ctx);
-  }
-  close(source_fd);
+  write_new_file(ctx, kSourceName, kSourceOldName, [&](ByteSink& source) { write_source(source, ctx); });
 }
 
 }  // namespace tks
