@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/frames.h"
+#include "render/palette_blit.h"
 #include "render/picture_copy.h"
 
 namespace tks {
@@ -134,8 +135,8 @@ class OutputComposer {
       TransparencyLifted lifted(out_);  // the tile's colours are matched here, once
       gdImageSetTile(out_, picture);
     }
-    gdImageFilledRectangle(out_, frame.inset_left, frame.inset_top, width - frame.inset_right - 1,
-                           height - frame.inset_bottom - 1, gdTiled);
+    fill_with_tile(out_, frame.inset_left, frame.inset_top, width - frame.inset_right - 1,
+                   height - frame.inset_bottom - 1);
     out_->tile = nullptr;  // the tile goes now; gd must not keep pointing at it
     cut.reset();
     pictures_.destroy_own_image(GR_TILE);

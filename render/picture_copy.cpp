@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "render/palette_blit.h"
+
 namespace tks {
 
 namespace {
@@ -41,7 +43,7 @@ void copy_rectangle(gdImagePtr target, gdImagePtr source, const Rectangle& from,
   clip_span(to_y, r.height, r.y, gdImageSY(target));
   if (r.width <= 0 || r.height <= 0) return;
   TransparencyLifted lifted(target);
-  gdImageCopy(target, source, static_cast<int>(to_x), static_cast<int>(to_y), static_cast<int>(r.x),
+  blit_pixels(target, source, static_cast<int>(to_x), static_cast<int>(to_y), static_cast<int>(r.x),
               static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height));
 }
 

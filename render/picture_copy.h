@@ -35,7 +35,7 @@ class TransparencyLifted {
   int transparent_;     ///< its transparent index, or -1
 };
 
-/// Copies `from` of `source` to (`to_x`, `to_y`) of `target` with gd's copy
+/// Copies `from` of `source` to (`to_x`, `to_y`) of `target` as gd's copy does it
 /// (transparent source pixels skipped; colours matched exactly, the target's
 /// transparent colour included, else allocated, else approximated). The rectangle is first clipped to the
 /// source, so positions outside it leave the target alone, then to the target.

@@ -6,6 +6,7 @@ target_sources(tks_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/frames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gd_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/output_picture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/palette_blit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_copy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_loading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_set.cpp
@@ -22,6 +23,7 @@ if(TICKARD_TESTS)
     ${CMAKE_CURRENT_LIST_DIR}/counter_painter_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frames_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/output_picture_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/palette_blit_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_copy_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_set_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_source_test.cpp
