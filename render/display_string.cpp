@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
-#include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace tks {
@@ -62,15 +62,12 @@ char print_text_code(char c) {
 }
 
 int format_date(DisplayString& ds, const std::tm& tm) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%i-%.2i-%.2i", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-  return append_codes(ds, text);
+  return append_codes(ds, format_text("%i-%.2i-%.2i", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
 }
 
 int format_time(DisplayString& ds, const std::tm& tm, bool after_date, bool with_seconds) {
-  char text[48];
-  int n = std::snprintf(text, sizeof text, "%s%.2i%%%.2i", after_date ? "^" : "", tm.tm_hour, tm.tm_min);
-  if (with_seconds) std::snprintf(text + n, sizeof text - n, "%%%.2i", tm.tm_sec);
+  std::string text = format_text("%s%.2i%%%.2i", after_date ? "^" : "", tm.tm_hour, tm.tm_min);
+  if (with_seconds) text += format_text("%%%.2i", tm.tm_sec);
   return append_codes(ds, text);
 }
 
@@ -78,12 +75,8 @@ int format_time(DisplayString& ds, const std::tm& tm, bool after_date, bool with
 /// sign of offsets under an hour west of UTC, whose hours part is 0.
 int format_zone(DisplayString& ds, int hours, int minutes, bool west) {
   if (hours == 0 && minutes == 0) return append_codes(ds, std::string_view(&kZoneCode, 1));
-  char text[48];
-  if (hours != 0 && minutes == 0) {
-    std::snprintf(text, sizeof text, "%+.2i", hours);
-  } else {
-    std::snprintf(text, sizeof text, "%+.2i%%%02i", hours, minutes);
-  }
+  std::string text =
+      hours != 0 && minutes == 0 ? format_text("%+.2i", hours) : format_text("%+.2i%%%02i", hours, minutes);
   if (hours == 0 && west) text[0] = '-';
   if (text[0] == '+') text[0] = kPlusCode;
   if (text[0] == '-') text[0] = kMinusCode;
@@ -112,13 +105,8 @@ void build_count_display(RunContext& ctx, DisplayString& ds) {
   // Text output never pads; pictures pad to the minimum digits, sign included.
   const int width =
       ctx.options.text_output ? 1 : static_cast<int>(std::min(static_cast<unsigned>(state.min_digits), 127u));
-  char text[kDisplayStringMax + 32];
-  if (state.signed_count) {
-    std::snprintf(text, sizeof text, "%0*" PRId64, width, count);
-  } else {
-    std::snprintf(text, sizeof text, "%0*" PRIu64, width, static_cast<std::uint64_t>(count));
-  }
-  append_codes(ds, text);
+  append_codes(ds, state.signed_count ? format_text("%0*" PRId64, width, count)
+                                      : format_text("%0*" PRIu64, width, static_cast<std::uint64_t>(count)));
   if (ds.codes[0] == '-') {
     ds.codes[0] = kMinusCode;
     ds.sign_position = 1;

@@ -1,24 +1,17 @@
 #include "script/printer.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
+
+#include "script/text_format.h"
 
 namespace tks {
 
 namespace {
 
 std::string vformat_text(const char* format, va_list args) {
-  va_list copy;
-  va_copy(copy, args);
-  char small[256];
-  const int needed = std::vsnprintf(small, sizeof small, format, copy);
-  va_end(copy);
-  if (needed < 0) return {};
-  if (static_cast<size_t>(needed) < sizeof small) return std::string(small, static_cast<size_t>(needed));
-  std::vector<char> big(static_cast<size_t>(needed) + 1);
-  std::vsnprintf(big.data(), big.size(), format, args);
-  return std::string(big.data(), static_cast<size_t>(needed));
+  std::string text;
+  append_format(text, format, args);
+  return text;
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include "writer/write_session.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
 
+#include "script/text_format.h"
 #include "writer/quoting.h"
 
 namespace tks {
@@ -19,15 +18,7 @@ WriteSession::WriteSession(RunContext& run, std::string& text)
 void WriteSession::putf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int needed = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (needed > 0) {
-    std::vector<char> buffer(static_cast<size_t>(needed) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    out.append(buffer.data(), static_cast<size_t>(needed));
-  }
+  append_format(out, format, args);
   va_end(args);
 }
 
