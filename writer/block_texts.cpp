@@ -13,8 +13,9 @@ namespace {
 CommentBlock heading_only(std::string line) { return CommentBlock{{std::move(line)}, {}}; }
 
 // The endings of "This value determines the number of pixels to insert ...",
-// by kern class; spaces need a second line.
-const std::array<std::vector<std::string>, kKernClassCount> kKernClassEndings = {{
+// by kern class; spaces need a second line. Plain text, so that a visit that
+// writes no comments builds none of it.
+constexpr std::array<std::array<std::string_view, 2>, kKernClassCount> kKernClassEndings = {{
     {"after the head image."},
     {"before the tail image."},
     {"between digits."},
@@ -83,7 +84,10 @@ CommentBlock kern_block() {
 }
 
 CommentBlock kern_class_block(int kern_class) {
-  std::vector<std::string> sentence = kKernClassEndings[kern_class];
+  std::vector<std::string> sentence;
+  for (const std::string_view line : kKernClassEndings[static_cast<std::size_t>(kern_class)]) {
+    if (!line.empty()) sentence.emplace_back(line);
+  }
   sentence.front().insert(0, "This value determines the number of pixels to insert ");
   return {{"Define the " + std::string(kKernClassNames[kern_class]) + " kerning value."}, {sentence}};
 }
