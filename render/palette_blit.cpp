@@ -21,7 +21,8 @@ void blit_pixels(gdImagePtr target, gdImagePtr source, int to_x, int to_y, int f
   // Anything but two distinct palette pictures and a rectangle inside both is
   // left to gd: there it reads zeros and drops pixels one by one.
   if (target == source || target->trueColor || source->trueColor || width <= 0 || height <= 0 ||
-      !inside_clip(source, from_x, from_y, width, height) || !inside_clip(target, to_x, to_y, width, height)) {
+      !inside_clip(source, from_x, from_y, width, height) ||
+      !inside_clip(target, to_x, to_y, width, height)) {
     gdImageCopy(target, source, to_x, to_y, from_x, from_y, width, height);
     return;
   }
@@ -47,7 +48,8 @@ void blit_pixels(gdImagePtr target, gdImagePtr source, int to_x, int to_y, int f
 void fill_with_tile(gdImagePtr picture, int x1, int y1, int x2, int y2) {
   const gdImagePtr tile = picture->tile;
   // gd reads the tile through its clipping rectangle too: zeros outside it.
-  if (tile == nullptr || picture->trueColor || tile->trueColor || !inside_clip(tile, 0, 0, tile->sx, tile->sy)) {
+  if (tile == nullptr || picture->trueColor || tile->trueColor ||
+      !inside_clip(tile, 0, 0, tile->sx, tile->sy)) {
     gdImageFilledRectangle(picture, x1, y1, x2, y2, gdTiled);
     return;
   }

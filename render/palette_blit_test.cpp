@@ -24,14 +24,18 @@ class PictureMaker {
     const int colours = below(4) == 0 ? 250 + below(7) : 1 + below(6);
     for (int i = 0; i < colours; ++i) {
       // Few distinct channel values, so that source colours often exist in the target.
-      gdImageColorAllocateAlpha(picture.get(), 60 * below(5), 60 * below(5), 60 * below(5), below(8) == 0 ? 64 : 0);
+      gdImageColorAllocateAlpha(picture.get(), 60 * below(5), 60 * below(5), 60 * below(5),
+                                below(8) == 0 ? 64 : 0);
     }
     const int past_palette = below(5) == 0 ? 2 : 0;
     for (int y = 0; y < picture->sy; ++y) {
-      for (int x = 0; x < picture->sx; ++x) picture->pixels[y][x] = static_cast<unsigned char>(below(colours + past_palette));
+      for (int x = 0; x < picture->sx; ++x)
+        picture->pixels[y][x] = static_cast<unsigned char>(below(colours + past_palette));
     }
     if (below(3) == 0) gdImageColorTransparent(picture.get(), below(colours));
-    if (below(6) == 0) gdImageSetClip(picture.get(), below(3), below(3), picture->sx - 1 - below(3), picture->sy - 1 - below(3));
+    if (below(6) == 0)
+      gdImageSetClip(picture.get(), below(3), below(3), picture->sx - 1 - below(3),
+                     picture->sy - 1 - below(3));
     return picture;
   }
 

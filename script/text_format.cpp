@@ -10,21 +10,25 @@ namespace tks {
 
 namespace {
 
+// A width or precision written in a format larger than this is left to the C library.
+constexpr int kMostWritten = 10000;
+
 // One conversion as written after its '%'.
 struct Conversion {
-  bool plus = false;       ///< '+': a sign on non-negative signed numbers too
-  bool zeros = false;      ///< '0': a number is padded to its width with zeros after the sign
-  bool width_star = false;  ///< '*': the width comes from the arguments
-  int width = 0;           ///< least characters of a number, padded on the left
-  bool star = false;       ///< ".*": the precision comes from the arguments
-  int precision = -1;      ///< least digits, or most characters of a string; -1 when not given
-  int longs = 0;           ///< 'l' letters: 0 int, 1 long, 2 long long
-  char kind = 0;           ///< one of "%cdisu"
+  bool plus = false;           ///< '+': a sign on non-negative signed numbers too
+  bool zeros = false;          ///< '0': a number is padded to its width with zeros after the sign
+  bool width_star = false;     ///< '*': the width comes from the arguments
+  int width = 0;               ///< least characters of a number, padded on the left
+  bool star = false;           ///< ".*": the precision comes from the arguments
+  int precision = -1;          ///< least digits, or most characters of a string; -1 when not given
+  int longs = 0;               ///< 'l' letters: 0 int, 1 long, 2 long long
+  char kind = 0;               ///< one of "%cdisu"
   const char* next = nullptr;  ///< the format right after the conversion
 };
 
 // Reads the conversion at `p` (just after the '%'); false when it uses
-// anything this file does not do (widths, other flags and letters).
+// anything this file does not do (other flags and letters, a width for a
+// character or a string, sizes beyond any line of ours).
 bool read_conversion(const char* p, Conversion& c) {
   if (*p == '%') {
     c.kind = '%';
@@ -36,7 +40,7 @@ bool read_conversion(const char* p, Conversion& c) {
     c.width_star = true;
     ++p;
   } else {
-    for (; *p >= '0' && *p <= '9'; ++p) c.width = c.width * 10 + (*p - '0');
+    for (; *p >= '0' && *p <= '9' && c.width < kMostWritten; ++p) c.width = c.width * 10 + (*p - '0');
   }
   if (*p == '.') {
     ++p;
@@ -45,9 +49,11 @@ bool read_conversion(const char* p, Conversion& c) {
       ++p;
     } else {
       c.precision = 0;
-      for (; *p >= '0' && *p <= '9'; ++p) c.precision = c.precision * 10 + (*p - '0');
+      for (; *p >= '0' && *p <= '9' && c.precision < kMostWritten; ++p)
+        c.precision = c.precision * 10 + (*p - '0');
     }
   }
+  if (c.width >= kMostWritten || c.precision >= kMostWritten) return false;
   for (; *p == 'l' && c.longs < 2; ++p) ++c.longs;
   if (*p == 0 || std::strchr("cdisu", *p) == nullptr) return false;
   if ((*p == 'c' || *p == 's') && c.longs != 0) return false;  // wide characters
@@ -132,8 +138,11 @@ void append_conversion(std::string& out, const Conversion& c, va_list& args) {
                                              : va_arg(args, long long);
       const unsigned long long magnitude =
           value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-      append_number(out, value < 0 ? "-" : c.plus ? "+" : "", digits_of(magnitude, precision), c, width,
-                    precision);
+      append_number(out,
+                    value < 0 ? "-"
+                    : c.plus  ? "+"
+                              : "",
+                    digits_of(magnitude, precision), c, width, precision);
       break;
     }
   }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <climits>
 #include <cstdint>
-#include <cinttypes>
 #include <cstdio>
 
 namespace tks {
@@ -40,7 +40,8 @@ TEST(AppendFormat, WritesWhatPrintfWrites) {
   expect_as_printf("frame %.*s|%.*s|%.*s", 3, "button", 0, "x", -1, "negative means all");
   expect_as_printf("%.2s|%.10s", "abc", "short");
   expect_as_printf("%s%s## Define `#%c' (%s)", "\n", "", 'h', "head");
-  expect_as_printf("[%05i] [%05i] [%0*" PRIu64 "] [%0*" PRId64 "] [%0*i]", -42, 42, 7, UINT64_C(123), 4, INT64_C(-5), 1, 0);
+  expect_as_printf("[%05i] [%05i] [%0*" PRIu64 "] [%0*" PRId64 "] [%0*i]", -42, 42, 7, UINT64_C(123), 4,
+                   INT64_C(-5), 1, 0);
   expect_as_printf("[%5i] [%3u] [%*i] [%0*i] [%*u]", -7, 12345u, 4, 9, -6, 31, -3, 2u);
   expect_as_printf("[%+06i] [%+.2i%%%02i]", 5, -3, 7);
   // printf drops the 0 flag when a precision is given (GCC warns of it in a literal).
