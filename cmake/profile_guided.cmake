@@ -6,9 +6,10 @@
 # visits did, so that the code of a visit lies together and what no visit
 # runs is kept apart.
 #
-# Included twice from the top level: with TICKARD_PROFILE_GENERATE set it
-# instruments everything (the first build); afterwards, in the real build, it
-# adds the training build and feeds its profile to the program's code.
+# The top level includes this file early in the training build (where
+# TICKARD_PROFILE_GENERATE is set), to instrument everything, and in the real
+# build after the program's targets, to add the training build and feed its
+# profile to the program's code.
 
 if(TICKARD_PROFILE_GENERATE)
   # Profile files are named by the object's path below the build directory,
