@@ -78,38 +78,42 @@ std::string difference(gdImagePtr expected, gdImagePtr actual) {
   return "";
 }
 
-TEST(PaletteBlit, CopiesAsGdDoesWhateverThePicturesAndRectangle) {
-  PictureMaker maker(20261216);
-  for (int trial = 0; trial < 3000; ++trial) {
+// Random trials: each makes a picture and its copy, `draw` changes the one
+// with gd's function and the other with ours, and the two must stay equal.
+template <typename Draw>
+void expect_as_gd(unsigned seed, int trials, Draw draw) {
+  PictureMaker maker(seed);
+  for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
-    Picture source = maker.make();
     Picture expected = maker.make();
     Picture actual = maker.copy_of(expected.get());
-    const int from_x = maker.coordinate(source->sx), from_y = maker.coordinate(source->sy);
-    const int to_x = maker.coordinate(expected->sx), to_y = maker.coordinate(expected->sy);
-    const int width = maker.below(source->sx + 3), height = maker.below(source->sy + 3);
-    gdImageCopy(expected.get(), source.get(), to_x, to_y, from_x, from_y, width, height);
-    blit_pixels(actual.get(), source.get(), to_x, to_y, from_x, from_y, width, height);
+    draw(maker, expected.get(), actual.get());
     ASSERT_EQ(difference(expected.get(), actual.get()), "");
   }
 }
 
+TEST(PaletteBlit, CopiesAsGdDoesWhateverThePicturesAndRectangle) {
+  expect_as_gd(20261216, 3000, [](PictureMaker& maker, gdImagePtr expected, gdImagePtr actual) {
+    Picture source = maker.make();
+    const int from_x = maker.coordinate(source->sx), from_y = maker.coordinate(source->sy);
+    const int to_x = maker.coordinate(expected->sx), to_y = maker.coordinate(expected->sy);
+    const int width = maker.below(source->sx + 3), height = maker.below(source->sy + 3);
+    gdImageCopy(expected, source.get(), to_x, to_y, from_x, from_y, width, height);
+    blit_pixels(actual, source.get(), to_x, to_y, from_x, from_y, width, height);
+  });
+}
+
 TEST(PaletteBlit, FillsWithTheTileAsGdDoes) {
-  PictureMaker maker(1216);
-  for (int trial = 0; trial < 2000; ++trial) {
-    SCOPED_TRACE("trial " + std::to_string(trial));
+  expect_as_gd(1216, 2000, [](PictureMaker& maker, gdImagePtr expected, gdImagePtr actual) {
     Picture tile = maker.make();
-    Picture expected = maker.make();
-    Picture actual = maker.copy_of(expected.get());
     const int x1 = maker.coordinate(expected->sx), y1 = maker.coordinate(expected->sy);
     const int x2 = maker.below(4) == 0 ? x1 : maker.coordinate(expected->sx);
     const int y2 = maker.below(4) == 0 ? y1 : maker.coordinate(expected->sy);
-    gdImageSetTile(expected.get(), tile.get());
-    gdImageFilledRectangle(expected.get(), x1, y1, x2, y2, gdTiled);
-    gdImageSetTile(actual.get(), tile.get());
-    fill_with_tile(actual.get(), x1, y1, x2, y2);
-    ASSERT_EQ(difference(expected.get(), actual.get()), "");
-  }
+    gdImageSetTile(expected, tile.get());
+    gdImageFilledRectangle(expected, x1, y1, x2, y2, gdTiled);
+    gdImageSetTile(actual, tile.get());
+    fill_with_tile(actual, x1, y1, x2, y2);
+  });
 }
 
 TEST(PaletteBlit, CopyWithinOnePictureIsLeftToGd) {
