@@ -157,11 +157,11 @@ TEST(CommandLine, VisitorWordsChangeOnlyTheirVisit) {
          EXPECT_EQ(o.display_request, kShowDate | kShowTime | kShowZone);
        }},
       {"a word mixing both kinds keeps the visit's letters only",
-       {"a.tks", "-kitl"},
+       {"a.tks", "-kitl", "-k -d"},  // a server decodes %20 into the word
        [](const RunContext& c) {
          EXPECT_EQ(c.state.advance, 0);
          EXPECT_EQ(c.options.text_output, 1);
-         EXPECT_EQ(c.options.make_mode + c.options.local_use, 0);
+         EXPECT_EQ(c.options.make_mode + c.options.local_use + c.options.debug, 0);
        }},
       {"the author's words before the name are read in full",
        {"-tlk", "a.tks"},
