@@ -66,7 +66,23 @@ void read_option_letters(const std::string& arg, RunContext& ctx) {
   }
 }
 
+/// One word of the visitor's: only what may change this one visit is taken,
+/// and nothing is said about the rest, which a visitor could otherwise use to
+/// fill the server's log.
+void read_visitor_word(const std::string& arg, RunContext& ctx) {
+  if (arg.size() > 1 && arg[0] == '-') {
+    for (size_t i = 1; i < arg.size(); ++i) {
+      const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(arg[i])));
+      if (kVisitorLetters.find(lower) != std::string_view::npos) apply_option_letter(arg[i], ctx);
+    }
+  } else if (!arg.empty() && std::isdigit(static_cast<unsigned char>(arg[0]))) {
+    ctx.options.count_override = read_count_argument(arg);
+  }
+}
+
 }  // namespace
+
+bool started_by_web_server(const Environment& env) { return env.get(kGatewayVariable).has_value(); }
 
 std::int64_t read_count_argument(const std::string& arg) {
   errno = 0;
@@ -77,9 +93,12 @@ std::int64_t read_count_argument(const std::string& arg) {
 }
 
 void read_command_line(const std::vector<std::string>& args, RunContext& ctx) {
+  const bool visitor_follows_name = started_by_web_server(ctx.env);
   for (size_t index = 1; index < args.size(); ++index) {
     const std::string& arg = args[index];
-    if (!arg.empty() && arg[0] == '-') {
+    if (visitor_follows_name && ctx.options.script_name) {
+      read_visitor_word(arg, ctx);
+    } else if (!arg.empty() && arg[0] == '-') {
       if (arg.size() == 1) {
         ctx.printer.write_straight(format_text("TKS Warning: Dangling dash in command line argument %i.\n",
                                                static_cast<int>(index)));

@@ -125,6 +125,85 @@ TEST(CommandLine, ReadsEveryKindOfArgument) {
   }
 }
 
+struct VisitorCase {
+  std::string name;
+  std::vector<std::string> args;                 ///< without the program name
+  std::function<void(const RunContext&)> check;  ///< the options that must result
+};
+
+// Started by a web server, the words after the script's name come from the
+// visitor's query: only those that change this one visit count, the rest are
+// dropped without a message.
+TEST(CommandLine, VisitorWordsChangeOnlyTheirVisit) {
+  const std::vector<VisitorCase> cases = {
+      {"words that would write files, drop headers or fill the log",
+       {"a.tks", "-k", "-l", "-p", "-e", "-c", "-d", "-w", "-h", "-v", "-q", "-", "", "b.tks", "-?"},
+       [](const RunContext& c) {
+         const RunOptions& o = c.options;
+         EXPECT_EQ(o.make_mode + o.local_use + o.publish + o.elaborate + o.compile_only + o.debug + o.warnings +
+                       o.show_version,
+                   0);
+         EXPECT_EQ(o.help_request, 0);
+         EXPECT_EQ(o.script_name, std::optional<std::string>("a.tks"));
+       }},
+      {"the visit's own letters, one word or several",
+       {"a.tks", "-i5gnorst", "-amz"},
+       [](const RunContext& c) {
+         const RunOptions& o = c.options;
+         EXPECT_EQ(c.state.advance, 0);
+         EXPECT_EQ(o.digits_override, 5u);
+         EXPECT_EQ(o.gallery + o.no_compile + o.omit_separators + o.no_redirect + o.not_silent + o.text_output,
+                   6);
+         EXPECT_EQ(o.display_request, kShowDate | kShowTime | kShowZone);
+       }},
+      {"a word mixing both kinds keeps the visit's letters only",
+       {"a.tks", "-kitl", "-k -d"},  // a server decodes %20 into the word
+       [](const RunContext& c) {
+         EXPECT_EQ(c.state.advance, 0);
+         EXPECT_EQ(c.options.text_output, 1);
+         EXPECT_EQ(c.options.make_mode + c.options.local_use + c.options.debug, 0);
+       }},
+      {"the author's words before the name are read in full",
+       {"-tlk", "a.tks"},
+       [](const RunContext& c) {
+         EXPECT_EQ(c.options.text_output + c.options.local_use + c.options.make_mode, 3);
+       }},
+      {"capitals of the visit's letters undo the author's",
+       {"-it", "a.tks", "-IT"},
+       [](const RunContext& c) {
+         EXPECT_EQ(c.state.advance, 1);
+         EXPECT_EQ(c.options.text_output, 0);
+       }},
+      {"capitals of other letters cannot undo the author's",
+       {"-lk", "a.tks", "-LKP"},
+       [](const RunContext& c) { EXPECT_EQ(c.options.local_use + c.options.make_mode, 2); }},
+      {"a number", {"a.tks", "5000000"}, [](const RunContext& c) { EXPECT_EQ(c.options.count_override, 5000000); }},
+      {"without a script name every word is the author's",
+       {"-k"},
+       [](const RunContext& c) { EXPECT_EQ(c.options.make_mode, 1); }},
+  };
+  for (const std::string& gateway : {std::string("CGI/1.1"), std::string()}) {
+    for (const VisitorCase& c : cases) {
+      SCOPED_TRACE(c.name + " (GATEWAY_INTERFACE=" + gateway + ")");
+      Context t;
+      t.env.set("GATEWAY_INTERFACE", gateway);
+      std::vector<std::string> args = {"tickard"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      read_command_line(args, t.ctx);
+      EXPECT_EQ(t.err.str(), "");
+      EXPECT_EQ(t.out.str(), "");
+      c.check(t.ctx);
+    }
+  }
+}
+
+TEST(CommandLine, ByHandWordsAfterTheNameAreStillOptions) {
+  Context t;
+  read_command_line({"tickard", "a.tks", "-k", "-q"}, t.ctx);
+  EXPECT_EQ(t.ctx.options.make_mode, 1);
+  EXPECT_EQ(t.err.str(), "TKS Warning: Ignoring unknown option `-q'.\n");
+}
+
 TEST(CommandLine, WarnsWhateverWarningsSay) {
   Context t;
   read_command_line({"tickard", "-W", "-", "-?"}, t.ctx);

@@ -179,6 +179,17 @@ void check_files(const E2eCase& c, const fs::path& dir, long start, long end) {
   }
 }
 
+/// Every file the run left that the case does not name.
+void check_no_other_files(const E2eCase& c, const fs::path& dir) {
+  std::vector<std::string> unexpected;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name == kScriptName || c.given.count(name) != 0 || c.files.count(name) != 0) continue;
+    unexpected.push_back(name);
+  }
+  EXPECT_EQ(unexpected, std::vector<std::string>{}) << "files the run must not write";
+}
+
 }  // namespace
 
 std::string expand(const std::string& text, long now, const std::string& dir) {
@@ -244,6 +255,7 @@ void run_case(const E2eCase& c) {
     EXPECT_EQ(st.st_mode & 07777, c.script_mode) << "the permissions must stay";
   }
   check_files(c, dir.path(), start, end);
+  if (c.no_other_files) check_no_other_files(c, dir.path());
 }
 
 }  // namespace tks::e2e

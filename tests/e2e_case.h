@@ -36,6 +36,7 @@ struct E2eCase {
   std::string err{};                           ///< expected standard error, exactly
   std::optional<std::string> rewritten{};      ///< script.tks afterwards; nullopt: byte for byte as before
   std::map<std::string, std::string> files{};  ///< further files the run must leave (waited for a while)
+  bool no_other_files = false;                 ///< the run leaves no file besides the script, `given` and `files`
   unsigned script_mode = 0644;                 ///< permissions of script.tks
   bool script_is_directory = false;            ///< script.tks is a directory
   bool as_other_user = false;                  ///< run with the ids of nobody when the tests run as root

@@ -636,6 +636,73 @@ const std::vector<E2eCase>& parse_cases() {
   return cases;
 }
 
+/// What a web server sets for every program it starts.
+const std::map<std::string, std::string> kServer = {{"GATEWAY_INTERFACE", "CGI/1.1"}};
+
+// A query without "=" reaches the program as words after the script's name: they
+// are the visitor's, and may change how this one visit is shown or counted, nothing more.
+const std::vector<E2eCase>& query_word_cases() {
+  static const std::vector<E2eCase> cases = {
+      {.name = "query -k writes no files",
+       .script = "count = 41\n",
+       .args = {"-t", "script.tks", "-k"},
+       .env = kServer,
+       .out = kText + "41",
+       .rewritten = kDefaultsHead + "{stamp}\ncount = 42\n",
+       .no_other_files = true},
+      {.name = "query -l still gets the headers",
+       .script = "count = 41\n",
+       .args = {"script.tks", "-l", "-tl"},
+       .env = kServer,
+       .out = kText + "41",
+       .rewritten = kDefaultsHead + "{stamp}\ncount = 42\n"},
+      {.name = "query -d and -w add nothing to the server's log, nor do unknown words",
+       .script = "secure none\ncount = 41\n",
+       .args = {"-t", "script.tks", "-d", "-w", "-dw", "-q", "-", "other.tks", "-D", "-W"},
+       .env = kServer,
+       .out = kText + "41",
+       .rewritten = "secure none\n" + kDefaultsHead + "{stamp}\ncount = 42\n"},
+      {.name = "query -p -h -v -e -c change nothing",
+       .script = "count = 41\n",
+       .args = {"-t", "script.tks", "-p", "-h", "-v", "-e", "-c", "-?"},
+       .env = kServer,
+       .out = kText + "41",
+       .rewritten = kDefaultsHead + "{stamp}\ncount = 42\n",
+       .no_other_files = true},
+      {.name = "query -i inhibits",
+       .script = "count = 41\n",
+       .args = {"-t", "script.tks", "-i"},
+       .env = kServer,
+       .out = kText + "41",
+       .rewritten = kDefaultsHead + "{stamp}\ncount = 41\n"},
+      {.name = "query -o changes how the count is shown",
+       .script = "count = 4100000\n",
+       .args = {"-t", "script.tks", "-o"},
+       .env = kServer,
+       .out = kText + "4100000",
+       .rewritten = kDefaultsHead + "{stamp}\ncount = 4100001\n"},
+      {.name = "query number is shown, a secure script keeps its count",
+       .script = "count = 41\n",
+       .args = {"-t", "script.tks", "5000000"},
+       .env = kServer,
+       .out = kText + "5,000,000",
+       .rewritten = kDefaultsHead + "{stamp}\ncount = 42\n"},
+      {.name = "query number is stored by a script its author made insecure",
+       .script = "secure none\ncount = 7\n",
+       .args = {"-t", "script.tks", "123"},
+       .env = kServer,
+       .out = kText + "123",
+       .rewritten = "secure none\n" + kDefaultsHead + "{stamp}\ncount = 124\n"},
+      {.name = "the options of the \"#!\" line stay the author's",
+       .script = "count = 41\n",
+       .args = {"-tl", "script.tks", "-L"},
+       .env = kServer,
+       .out = "41",
+       .rewritten = kDefaultsHead + "{stamp}\ncount = 42\n"},
+  };
+  return cases;
+}
+
 void run_all(const std::vector<E2eCase>& cases) {
   for (const E2eCase& c : cases) run_case(c);
 }
@@ -652,6 +719,7 @@ TEST(EndToEnd, PublishedScripts) { run_all(publish_cases()); }
 TEST(EndToEnd, Answers) { run_all(answer_cases()); }
 TEST(EndToEnd, TextOutput) { run_all(text_output_cases()); }
 TEST(EndToEnd, ParseFailures) { run_all(parse_cases()); }
+TEST(EndToEnd, QueryWords) { run_all(query_word_cases()); }
 
 }  // namespace
 }  // namespace tks::e2e

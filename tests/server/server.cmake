@@ -35,3 +35,23 @@ add_test(NAME install_scratch_prefix
   COMMAND Python3::Interpreter ${tks_server_tests}/install_test.py
     --cmake ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --prefix ${tks_server_work}/install-prefix)
 set_tests_properties(install_scratch_prefix PROPERTIES TIMEOUT 180 LABELS install)
+
+# Apache (both process models Debian offers, both README forms) and nginx with
+# fcgiwrap, each set up with the README's own configuration text.
+foreach(setup apache-event/direct apache-event/interpreter apache-prefork/direct apache-prefork/interpreter
+              nginx/interpreter)
+  string(REPLACE "/" ";" parts ${setup})
+  list(GET parts 0 server)
+  list(GET parts 1 form)
+  set(name server_${server}_${form})
+  string(REPLACE "-" "_" name ${name})
+  add_test(NAME ${name}
+    COMMAND Python3::Interpreter ${tks_server_tests}/apache_nginx_test.py
+      --tickard $<TARGET_FILE:tickard> --pix ${CMAKE_BINARY_DIR}/pix
+      --work ${tks_server_work}/${server}-${form} --server ${server} --form ${form})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS server)
+  # As for lighttpd: a script started through its "#!" line is refused while a visit rewrites it.
+  if(form STREQUAL "direct")
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endforeach()

@@ -5,6 +5,7 @@ import http.client
 import re
 import struct
 import subprocess
+import threading
 from pathlib import Path
 
 # The count line of a rewritten script: "count = 42", "signed count = -3", "unsigned count = 42".
@@ -91,3 +92,35 @@ def gif_size(data):
     if data[:6] not in (b"GIF87a", b"GIF89a"):
         raise AssertionError(f"not a GIF picture: {data[:16]!r}")
     return struct.unpack("<HH", data[6:10])
+
+
+def visit_all_at_once(port, path, visits):
+    """GETs `path` `visits` times at once, each from its own thread released together;
+    the responses in order, with the exception instead where a request failed."""
+    barrier = threading.Barrier(visits, timeout=60)
+    results = [None] * visits
+
+    def visit(index):
+        try:
+            barrier.wait()
+            results[index] = get(port, path)
+        except Exception as error:  # the caller reports it with the others
+            results[index] = error
+
+    threads = [threading.Thread(target=visit, args=(i,)) for i in range(visits)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join(timeout=REQUEST_TIMEOUT + 60)
+    return results
+
+
+def failed_pictures(results):
+    """(index, exception or status) of every result that is not a GIF answered with 200."""
+    return [(i, r if isinstance(r, Exception) else r.status) for i, r in enumerate(results)
+            if r is None or isinstance(r, Exception) or r.status != 200 or r.header("Content-Type") != "image/gif"]
+
+
+def answered(results):
+    """The responses with status 200."""
+    return [r for r in results if isinstance(r, Response) and r.status == 200]

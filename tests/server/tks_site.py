@@ -72,6 +72,21 @@ def port_is_free(port):
         return True
 
 
+def wait_for_connections(port, still_running, timeout):
+    """True once 127.0.0.1:`port` accepts connections; False when `still_running()` turns false
+    or `timeout` seconds pass first."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if not still_running():
+            return False
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=1):
+                return True
+        except OSError:
+            time.sleep(0.05)
+    return False
+
+
 def reachable_by(user, paths):
     """True when `user` can search (directories) or run (files) every one of `paths`."""
     check = subprocess.run(["/bin/sh", "-c", 'for p; do test -x "$p" || exit 1; done', "sh", *map(str, paths)],
@@ -199,8 +214,12 @@ class Site:
             ' ".gif" => "image/gif", ".png" => "image/png" )',
             'ssi.extension = ( ".shtml" )',
             'ssi.content-type = "text/html; charset=utf-8"',
-            # A ".tks" file is a counter: started through its "#!" line, or handed to tickard.
-            f'cgi.assign = ( ".tks" => "{handler}", ".cgi" => "" )',
+            # A ".tks" file is a counter: started through its "#!" line, or handed to tickard;
+            # but only in the counters' folders, as the README sets it up. Anywhere else
+            # (an upload, say) it is an ordinary file.
+            '$HTTP["url"] =~ "^/(counters|test)/" {',
+            f'    cgi.assign = ( ".tks" => "{handler}", ".cgi" => "" )',
+            "}",
             'static-file.exclude-extensions = ( ".tks", ".cgi" )',
         ]
         if errorlog:
@@ -264,16 +283,7 @@ class Server:
         return self.process is not None and self.process.poll() is None
 
     def _wait_until_ready(self):
-        deadline = time.monotonic() + self.START_TIMEOUT
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                return False
-            try:
-                with socket.create_connection(("127.0.0.1", self.port), timeout=1):
-                    return True
-            except OSError:
-                time.sleep(0.05)
-        return False
+        return wait_for_connections(self.port, lambda: self.process.poll() is None, self.START_TIMEOUT)
 
     def _log_tail(self):
         texts = []

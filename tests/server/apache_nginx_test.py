@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""Counters served by a real Apache or nginx (with fcgiwrap) on a free loopback port,
+set up with the README's configuration text, checked over HTTP.
+
+    apache_nginx_test.py --tickard PATH --pix DIR --work DIR
+        --server apache-event|apache-prefork|nginx --form direct|interpreter [unittest options]
+
+The server is stopped at the end whatever happened.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+import apache_nginx_servers as servers  # noqa: E402
+import tks_checks as checks  # noqa: E402
+import tks_site  # noqa: E402
+
+ARGS = None
+SITE = None
+README_SITE = None
+SERVER = None
+SOURCES = None
+
+SERVERS = ("apache-event", "apache-prefork", "nginx")
+CONCURRENT_VISITS = 64
+# Started through its "#!" line, a script can be refused "Text file busy" while a visit rewrites it.
+# TEMPORARY: the same allowance as the lighttpd direct test; remove both once the script is replaced
+# instead of rewritten in place.
+MOST_REFUSED_DIRECT_STARTS = 2
+
+COUNTER = f'#!{tks_site.INSTALLED_TICKARD}\n#/ "{tks_site.INSTALLED_PIX}" gif\ncount = 1\n'
+
+
+def counter_sources(folder, marker):
+    """The scratch site's extra files: counters of the tests' own, and files that must never run."""
+    tests = folder / "test"
+    tests.mkdir()
+    for name in ("busy.tks", "text.tks", "words.tks", "quiet.tks"):
+        (tests / name).write_text(COUNTER)
+    (tests / "notes.tks.txt").write_text(f"count = `touch {marker}-notes`\n")
+    uploads = folder / "uploads"
+    uploads.mkdir()
+    (uploads / "avatar.tks").write_text(f"#!{tks_site.INSTALLED_TICKARD}\ncount = `touch {marker}`\n")
+    (folder / "page.shtml").write_text('<p>Visitors: <!--#include virtual="/counters/test/text.tks?-t" --></p>\n')
+    return {"counters/test": tests, "uploads": uploads}
+
+
+def setUpModule():
+    global SITE, README_SITE, SERVER, SOURCES
+    is_nginx = ARGS.server == "nginx"
+    SITE = tks_site.Site(ARGS.work, ARGS.tickard, ARGS.pix, ARGS.form)
+    unittest.addModuleCleanup(SITE.cleanup)
+    SOURCES = tempfile.TemporaryDirectory(prefix="tickard-sources-")
+    unittest.addModuleCleanup(SOURCES.cleanup)
+    sources = Path(SOURCES.name)
+    extra = counter_sources(sources, SITE.logs / "uploaded-script-ran")
+    SITE.prepare(extra=extra)
+    (SITE.htdocs / "page.shtml").write_text((sources / "page.shtml").read_text())
+    (SITE.htdocs / "page.shtml").chmod(0o644)
+    # An upload may well arrive executable.
+    SITE.script("uploads/avatar.tks").chmod(0o755)
+    README_SITE = servers.ReadmeSite(SITE)
+    README_SITE.install_wrapper()
+    if is_nginx:
+        SERVER = servers.Nginx(README_SITE)
+    else:
+        SERVER = servers.Apache(README_SITE, ARGS.server.split("-", 1)[1], ARGS.form)
+    unittest.addModuleCleanup(show_server_log)
+    unittest.addModuleCleanup(SERVER.stop)
+    SERVER.start()
+
+
+def show_server_log():
+    print(SERVER.log_tail()[-4000:], file=sys.stderr)
+
+
+def settings_of(script):
+    """The lines of `script` besides its stamp and count."""
+    return [line for line in script.read_text().splitlines() if not line.startswith(("@", "count ="))]
+
+
+def passes_query_words():
+    """Apache hands a query without "=" to the program as words; nginx (fcgiwrap) does not."""
+    return ARGS.server != "nginx"
+
+
+class ServedCounters(unittest.TestCase):
+    maxDiff = None
+
+    def get(self, path, cookie=None):
+        return checks.get(SERVER.port, path, cookie)
+
+    def render(self, relative, count):
+        return checks.render(SITE.tickard, SITE.script(relative), count)
+
+    def assert_counter_picture(self, response, relative=None, count=None):
+        self.assertEqual(response.status, 200, response.body[:300])
+        self.assertEqual(response.header("Content-Type"), "image/gif")
+        self.assertTrue(response.body.startswith(b"GIF8"), response.body[:64])
+        if relative is not None:
+            self.assertEqual(response.body, self.render(relative, count))
+
+    def test_reloads_count_one_two_three_with_cache_headers(self):
+        for count in (1, 2, 3):
+            with self.subTest(count=count):
+                response = self.get("/counters/plain.tks")
+                self.assert_counter_picture(response, "counters/plain.tks", count)
+                self.assertEqual(response.header("Cache-Control"), "no-cache")
+                modified, expires = response.header("Last-Modified"), response.header("Expires")
+                self.assertRegex(modified, checks.HTTP_DATE)
+                self.assertEqual(expires, modified)
+        self.assertEqual(checks.stored_count(SITE.script("counters/plain.tks")), 4)
+
+    def test_inhibiting_cookie_stops_counting(self):
+        script = SITE.script("counters/visitor.tks")
+        first = checks.stored_count(script)
+        cases = [  # (cookie sent, count shown, count stored afterwards)
+            (None, first, first + 1),
+            ("theme=dark; tks_visitor=counted", first + 1, first + 1),
+            ("tks_visitor=elsewhere", first + 1, first + 2),
+        ]
+        for cookie, shown, stored in cases:
+            with self.subTest(cookie=cookie):
+                self.assert_counter_picture(self.get("/counters/visitor.tks", cookie), "counters/visitor.tks", shown)
+                self.assertEqual(checks.stored_count(script), stored)
+
+    def test_server_side_include_shows_text_counter(self):
+        if not passes_query_words():
+            self.skipTest("nginx passes no query words, so no ?-t asks for text")
+        script = SITE.script("counters/test/text.tks")
+        first = checks.stored_count(script)
+        for count in (first, first + 1):
+            with self.subTest(count=count):
+                response = self.get("/page.shtml")
+                self.assertEqual(response.status, 200)
+                self.assertTrue(response.header("Content-Type").startswith("text/html"))
+                self.assertEqual(response.body.decode(), f"<p>Visitors: {count:,}</p>\n")
+        self.assertEqual(checks.stored_count(script), first + 2)
+
+    def test_query_words_change_only_their_visit(self):
+        relative = "counters/test/words.tks"
+        script = SITE.script(relative)
+        # The script as a plain visit writes it, without its stamp and count.
+        self.assert_counter_picture(self.get("/counters/test/words.tks"))
+        shape = settings_of(script)
+        log = SITE.logs / "error.log"
+        log_before = log.stat().st_size if log.exists() else 0
+        cases = [  # (query, the visit is counted); every visit shows the count stored before it
+            ("-k", True),
+            ("-l", True),
+            ("-d+-w", True),
+            ("-p+-h+-v+-e+-c", True),
+            ("-q+other.tks+-", True),
+            ("-i", not passes_query_words()),
+        ]
+        for query, counts in cases:
+            with self.subTest(query=query):
+                before = checks.stored_count(script)
+                self.assert_counter_picture(self.get(f"/counters/test/words.tks?{query}"), relative, before)
+                self.assertEqual(checks.stored_count(script), before + (1 if counts else 0))
+                self.assertEqual(settings_of(script), shape, "the script was written otherwise")
+        folder = script.parent
+        self.assertEqual(sorted(p.name for p in folder.iterdir() if p.name.startswith("tksdefaults")), [])
+        logged = log.read_bytes()[log_before:] if log.exists() else b""
+        self.assertNotIn(b"TKS", logged, "the visitor's words put lines into the server's log")
+        if passes_query_words():
+            before = checks.stored_count(script)
+            self.assert_counter_picture(self.get("/counters/test/words.tks?5000000"), relative, 5000000)
+            self.assertEqual(checks.stored_count(script), before + 1, "a secure script keeps its count")
+
+    def test_only_counters_of_the_counters_directory_run(self):
+        marker = SITE.logs / "uploaded-script-ran"
+        for path in ("/uploads/avatar.tks", "/uploads/avatar.tks?-i", "/counters/test/notes.tks.txt",
+                     "/cgi-bin/tks-run/uploads/avatar.tks", "/cgi-bin/tks-run/counters/../uploads/avatar.tks",
+                     "/counters/%2e%2e/uploads/avatar.tks"):
+            with self.subTest(path=path):
+                response = self.get(path)
+                self.assertFalse(response.body.startswith(b"GIF8"))
+                self.assertFalse(marker.exists(), "an uploaded script was run")
+                self.assertFalse(Path(f"{marker}-notes").exists(), "a file not ending in .tks was run")
+
+    def test_wrapper_refuses_paths_outside_the_counters_directory(self):
+        counters = SITE.htdocs / "counters"
+        outside = [SITE.script("uploads/avatar.tks"), f"{counters}/../uploads/avatar.tks",
+                   f"{counters}/./../uploads/avatar.tks", f"{counters}/test/notes.tks.txt", f"{counters}/none.tks",
+                   f"{counters}-other/x.tks", ""]
+        for path in outside:
+            with self.subTest(path=path):
+                run = subprocess.run([str(README_SITE.cgi_bin / "tks-run"), "-k"], capture_output=True,
+                                     env={"PATH_TRANSLATED": str(path), "GATEWAY_INTERFACE": "CGI/1.1"},
+                                     stdin=subprocess.DEVNULL, timeout=checks.RUN_TIMEOUT)
+                self.assertEqual(run.stdout, b"Status: 404 Not Found\nContent-Type: text/plain\n\nNot found\n")
+                self.assertFalse((SITE.logs / "uploaded-script-ran").exists())
+
+    def test_concurrent_visits_each_count_once(self):
+        relative = "counters/test/busy.tks"
+        script = SITE.script(relative)
+        first = checks.stored_count(script)
+        results = checks.visit_all_at_once(SERVER.port, "/" + relative, CONCURRENT_VISITS)
+        failed = checks.failed_pictures(results)
+        if ARGS.form == "direct":
+            # TEMPORARY allowance, as in the lighttpd direct test: see MOST_REFUSED_DIRECT_STARTS.
+            refused = [f for f in failed if f[1] == 500]
+            self.assertEqual(failed, refused, "visits that failed for another reason than Text file busy")
+            self.assertLessEqual(len(refused), MOST_REFUSED_DIRECT_STARTS,
+                                 "too many visits the server could not start (Text file busy)")
+        else:
+            self.assertEqual(failed, [], "failed visits")
+        answered = checks.answered(results)
+        self.assertEqual(checks.stored_count(script), first + len(answered))
+        self.assertTrue(checks.parses(SITE.tickard, script))
+        shown = sorted(r.body for r in answered)
+        expected = sorted(self.render(relative, first + i) for i in range(len(answered)))
+        self.assertTrue(shown == expected, "the visitors did not see the counts first, first+1, ... once each")
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--tickard", required=True, type=Path)
+    parser.add_argument("--pix", required=True, type=Path)
+    parser.add_argument("--work", required=True, type=Path, help="scratch directory (made afresh)")
+    parser.add_argument("--server", required=True, choices=SERVERS)
+    parser.add_argument("--form", required=True, choices=tks_site.DEPLOYMENTS)
+    ARGS, rest = parser.parse_known_args()
+    if ARGS.server == "nginx" and ARGS.form != "interpreter":
+        parser.error("the README sets nginx up with the interpreter form only")
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
