@@ -1,10 +1,10 @@
 #include "render/picture_source.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "script/regular_file.h"
 
 namespace tks {
 
@@ -29,14 +29,12 @@ bool read_whole(int fd, off_t size, std::string& bytes) {
 }  // namespace
 
 PictureSource::PictureSource(const std::string& path) {
-  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return;
-  struct stat status;
-  if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
-      status.st_size > kMostBytesReadWhole) {
-    return;
-  }
-  if (read_whole(fd_, status.st_size, bytes_)) {
+  // A FIFO would hold the visit for good and a device such as /dev/zero never
+  // ends: anything but a regular file counts as a file that cannot be opened.
+  const RegularFile file = open_regular_file(path);
+  fd_ = file.fd;
+  if (fd_ < 0 || file.size <= 0 || file.size > kMostBytesReadWhole) return;
+  if (read_whole(fd_, file.size, bytes_)) {
     whole_ = true;
     close(fd_);
     fd_ = -1;

@@ -10,7 +10,8 @@ namespace tks {
 /// one system call and decoded from memory: decoding from the file itself
 /// costs a visit a stream buffer, many small reads, and a seek and a second
 /// read after the header check, which together outweigh the decoding. Any
-/// other file (large, empty, not regular) is read as the decoder asks.
+/// other file (large or empty) is read as the decoder asks. Anything but a
+/// regular file is not opened at all.
 class PictureSource {
  public:
   /// Opens `path` for reading; see is_open().

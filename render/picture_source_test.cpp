@@ -1,6 +1,7 @@
 #include "render/picture_source.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -48,17 +49,18 @@ TEST(PictureSource, EveryKindOfFileReadsTheSameThroughTheStream) {
   }
 }
 
-TEST(PictureSource, MissingFileIsNotOpenAndADirectoryGivesNoBytes) {
+// A directory, a FIFO (which would wait for a writer for good) or an endless
+// device is not opened at all, just as a missing file.
+TEST(PictureSource, OnlyARegularFileIsOpened) {
   TempDir dir;
-  PictureSource missing(dir.file("none"));
-  EXPECT_FALSE(missing.is_open());
-  EXPECT_EQ(missing.stream(), nullptr);
-  EXPECT_EQ(missing.head(6), "");
-
-  PictureSource directory(dir.path());
-  ASSERT_TRUE(directory.is_open());
-  EXPECT_EQ(directory.whole(), nullptr);
-  EXPECT_EQ(directory.head(6), "");
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  for (const std::string& path : {dir.file("none"), dir.path(), dir.file("fifo"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    PictureSource source(path);
+    EXPECT_FALSE(source.is_open());
+    EXPECT_EQ(source.stream(), nullptr);
+    EXPECT_EQ(source.head(6), "");
+  }
 }
 
 }  // namespace
