@@ -49,6 +49,23 @@ TEST(PictureSource, EveryKindOfFileReadsTheSameThroughTheStream) {
   }
 }
 
+TEST(PictureSource, AFileThatGrowsWhileReadEndsAtItsSizeWhenOpened) {
+  TempDir dir;
+  const std::string contents((1 << 20) + 1, 'x');
+  save_text(contents, dir.file("picture"));
+  PictureSource source(dir.file("picture"));
+  ASSERT_TRUE(source.is_open());
+  EXPECT_EQ(source.head(3), "xxx");
+  {
+    std::FILE* append = std::fopen(dir.file("picture").c_str(), "ab");
+    ASSERT_NE(append, nullptr);
+    std::fputs("grown", append);
+    std::fclose(append);
+  }
+  ASSERT_NE(source.stream(), nullptr);
+  EXPECT_EQ(read_rest(source.stream()), contents);
+}
+
 // A directory, a FIFO (which would wait for a writer for good) or an endless
 // device is not opened at all, just as a missing file.
 TEST(PictureSource, OnlyARegularFileIsOpened) {
