@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "driver/background_command.h"
@@ -54,7 +53,7 @@ void clean_up(RunContext& ctx) {
 /// A script that cannot be opened: the reason in perror form, then the
 /// counter drawn from the built-in defaults unless run by hand.
 int answer_unopenable_script(RunContext& ctx, int error) {
-  ctx.printer.write_straight(*ctx.options.script_name + ": " + std::strerror(error) + "\n");
+  ctx.printer.write_system_error(*ctx.options.script_name, error);
   if (!ctx.options.local_use) {
     ctx.printer.report_debug("Attempting to produce default GIF output");
     use_count_override(ctx);

@@ -1,5 +1,7 @@
 #include "render/counter_layer.h"
 
+#include <cinttypes>
+
 #include "render/counter_layout.h"
 #include "render/picture_copy.h"
 
@@ -83,9 +85,14 @@ class LayerPainter {
 Picture create_layer(RunContext& ctx, const CounterMeasure& measure) {
   const std::int64_t width = std::max<std::int64_t>(measure.width, 1);
   const std::int64_t height = std::max<std::int64_t>(measure.height, 1);
-  if (width > kMaxPictureSide || height > kMaxPictureSide) return nullptr;
-  ctx.printer.report_debug("Creating counter layer (width = %i, height = %i)", static_cast<int>(width),
-                           static_cast<int>(height));
+  ctx.printer.report_debug("Creating counter layer (width = %" PRId64 ", height = %" PRId64 ")", width,
+                           height);
+  if (!picture_size_allowed(width, height)) {
+    // The visit is answered with the 1x1 picture; the admin should learn why.
+    ctx.printer.report_warning("Counter image too large (width = %" PRId64 ", height = %" PRId64 ")", width,
+                               height);
+    return nullptr;
+  }
   Picture layer = create_picture(width, height);
   if (!layer) return nullptr;
   const ScriptState& st = ctx.state;

@@ -119,11 +119,9 @@ void build_count_display(RunContext& ctx, DisplayString& ds) {
   ctx.printer.report_debug("Digits = %i", ds.length);
 }
 
-/// D: the sign position plus the number of digits. Counting the digits of the
-/// whole string keeps a reversed negative count (minus last) right too.
-unsigned digit_span(const DisplayString& ds) {
-  const auto end = ds.codes.begin() + ds.length;
-  return static_cast<unsigned>(ds.sign_position + std::count_if(ds.codes.begin(), end, is_digit_code));
+/// Number of digit codes: the count's digits, padding included, sign left out.
+unsigned digit_count(const DisplayString& ds) {
+  return static_cast<unsigned>(std::count_if(ds.codes.begin(), ds.codes.begin() + ds.length, is_digit_code));
 }
 
 }  // namespace
@@ -154,7 +152,7 @@ unsigned separator_count(const RunContext& ctx, const DisplayString& ds) {
     return static_cast<unsigned>(std::count(ds.codes.begin(), ds.codes.begin() + ds.length, kCommaCode));
   }
   const unsigned group = ctx.state.group_size;
-  const unsigned digits = digit_span(ds) - static_cast<unsigned>(ds.sign_position);
+  const unsigned digits = digit_count(ds);
   // A group size of 0 (only a value wider than 32 bits can leave one) groups nothing.
   if (group == 0 || digits == 0) return 0;
   return (digits - 1) / group;
@@ -166,7 +164,13 @@ bool separator_follows(const RunContext& ctx, const DisplayString& ds, int j) {
   if (ctx.state.reverse_commas) {
     return ds.codes[j + 1] != kMinusCode && static_cast<unsigned>(j + 1) % group == 0;
   }
-  return ds.codes[j] != kMinusCode && (digit_span(ds) - 1 - static_cast<unsigned>(j)) % group == 0;
+  // Groups are counted back from the last digit, which is the last code unless
+  // reversed digits put the minus after it; so a negative count is grouped as
+  // its positive is, and no separator stands next to the minus.
+  const int last_digit =
+      ds.codes[static_cast<std::size_t>(ds.length - 1)] == kMinusCode ? ds.length - 2 : ds.length - 1;
+  return j < last_digit && ds.codes[static_cast<std::size_t>(j)] != kMinusCode &&
+         static_cast<unsigned>(last_digit - j) % group == 0;
 }
 
 }  // namespace tks

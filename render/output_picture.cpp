@@ -1,6 +1,7 @@
 #include "render/output_picture.h"
 
 #include <algorithm>
+#include <cinttypes>
 
 #include "render/frames.h"
 #include "render/palette_blit.h"
@@ -75,6 +76,14 @@ class OutputComposer {
     y0_ = std::int64_t{st_.pad_top} + frame.inset_top;
     const std::int64_t width = inner_.width + x0_ + st_.pad_right + frame.inset_right;
     const std::int64_t height = inner_.height + y0_ + st_.pad_bottom + frame.inset_bottom;
+    if (!picture_size_allowed(width, height)) {
+      // Padding alone can ask for hundreds of megabytes: the visit gets the 1x1 picture.
+      ctx_.printer.report_warning("Output image too large (width = %" PRId64 ", height = %" PRId64 ")", width,
+                                  height);
+      ctx_.printer.report_debug("Output image too large (width = %" PRId64 ", height = %" PRId64 ")", width,
+                                height);
+      return nullptr;
+    }
     Picture output = create_picture(width, height);
     if (!output) return nullptr;
     out_ = output.get();
@@ -134,6 +143,12 @@ class OutputComposer {
     {
       TransparencyLifted lifted(out_);  // the tile's colours are matched here, once
       gdImageSetTile(out_, picture);
+      // Matched again as every copy matches them, so that a full palette never
+      // makes a tile pixel see-through.
+      for (int i = 0; !picture->trueColor && i < picture->colorsTotal; ++i) {
+        out_->tileColorMap[i] = resolve_copied_colour(out_, picture->red[i], picture->green[i],
+                                                      picture->blue[i], picture->alpha[i], lifted.entry());
+      }
     }
     fill_with_tile(out_, frame.inset_left, frame.inset_top, width - frame.inset_right - 1,
                    height - frame.inset_bottom - 1);

@@ -25,7 +25,8 @@ InnerLayout place_inner(const ScriptState& state, std::int64_t layer_width, std:
 
 /// Builds the output picture around `layer` (which it destroys), loading the
 /// background and the tile and destroying their pictures once drawn. Null
-/// when the picture would be too large for a GIF or gd cannot get the memory.
+/// when the picture would be too large for a GIF or have more than
+/// kMostPicturePixels pixels (with a warning), or gd cannot get the memory.
 Picture compose_output_picture(RunContext& ctx, PictureSet& pictures, Picture layer);
 
 }  // namespace tks

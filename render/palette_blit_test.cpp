@@ -95,11 +95,13 @@ void expect_as_gd(unsigned seed, int trials, Draw draw) {
 TEST(PaletteBlit, CopiesAsGdDoesWhateverThePicturesAndRectangle) {
   expect_as_gd(20261216, 3000, [](PictureMaker& maker, gdImagePtr expected, gdImagePtr actual) {
     Picture source = maker.make();
+    // Pictures from gd 2.x files may be true colour.
+    if (maker.below(5) == 0) gdImagePaletteToTrueColor(source.get());
     const int from_x = maker.coordinate(source->sx), from_y = maker.coordinate(source->sy);
     const int to_x = maker.coordinate(expected->sx), to_y = maker.coordinate(expected->sy);
     const int width = maker.below(source->sx + 3), height = maker.below(source->sy + 3);
     gdImageCopy(expected, source.get(), to_x, to_y, from_x, from_y, width, height);
-    blit_pixels(actual, source.get(), to_x, to_y, from_x, from_y, width, height);
+    blit_pixels(actual, source.get(), to_x, to_y, from_x, from_y, width, height, -1);
   });
 }
 
@@ -121,7 +123,7 @@ TEST(PaletteBlit, CopyWithinOnePictureIsLeftToGd) {
   Picture expected = maker.make();
   Picture actual = maker.copy_of(expected.get());
   gdImageCopy(expected.get(), expected.get(), 1, 1, 0, 0, 4, 4);
-  blit_pixels(actual.get(), actual.get(), 1, 1, 0, 0, 4, 4);
+  blit_pixels(actual.get(), actual.get(), 1, 1, 0, 0, 4, 4, -1);
   EXPECT_EQ(difference(expected.get(), actual.get()), "");
 }
 

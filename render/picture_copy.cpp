@@ -44,7 +44,7 @@ void copy_rectangle(gdImagePtr target, gdImagePtr source, const Rectangle& from,
   if (r.width <= 0 || r.height <= 0) return;
   TransparencyLifted lifted(target);
   blit_pixels(target, source, static_cast<int>(to_x), static_cast<int>(to_y), static_cast<int>(r.x),
-              static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height));
+              static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height), lifted.entry());
 }
 
 void draw_graphic(gdImagePtr target, const PictureSet& pictures, const GraphicDef& graphic, int id,
@@ -52,6 +52,11 @@ void draw_graphic(gdImagePtr target, const PictureSet& pictures, const GraphicDe
   gdImagePtr source = pictures.image(id);
   if (source == nullptr) source = pictures.image(GR_ARRAY);
   copy_rectangle(target, source, {graphic.x, graphic.y, graphic.width, graphic.height}, x, y);
+}
+
+bool picture_size_allowed(std::int64_t width, std::int64_t height) {
+  return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+         width * height <= kMostPicturePixels;
 }
 
 Picture create_picture(std::int64_t width, std::int64_t height) {

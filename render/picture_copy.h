@@ -11,6 +11,13 @@ namespace tks {
 
 /// GIF stores sizes in 16 bits: no picture of ours is wider or taller.
 inline constexpr std::int64_t kMaxPictureSide = 65535;
+/// Most pixels of any picture read or made (4096 x 4096): a counter needs
+/// far fewer, and a larger one costs a visit seconds and hundreds of megabytes.
+inline constexpr std::int64_t kMostPicturePixels = std::int64_t{1} << 24;
+
+/// Whether a picture of that size may be made: each side from 1 to what a GIF
+/// holds, and no more than kMostPicturePixels pixels in all.
+bool picture_size_allowed(std::int64_t width, std::int64_t height);
 
 /// A rectangle of a picture; positions and sizes may be anything, even negative.
 struct Rectangle {
@@ -30,6 +37,9 @@ class TransparencyLifted {
   TransparencyLifted(const TransparencyLifted&) = delete;
   TransparencyLifted& operator=(const TransparencyLifted&) = delete;
 
+  /// The lifted entry: the picture's transparent index, -1 when it had none.
+  int entry() const { return transparent_; }
+
  private:
   gdImagePtr picture_;  ///< the picture whose transparent colour comes back
   int transparent_;     ///< its transparent index, or -1
@@ -37,7 +47,8 @@ class TransparencyLifted {
 
 /// Copies `from` of `source` to (`to_x`, `to_y`) of `target` as gd's copy does it
 /// (transparent source pixels skipped; colours matched exactly, the target's
-/// transparent colour included, else allocated, else approximated). The rectangle is first clipped to the
+/// transparent colour included, else allocated, else approximated by any
+/// colour but the transparent one). The rectangle is first clipped to the
 /// source, so positions outside it leave the target alone, then to the target.
 void copy_rectangle(gdImagePtr target, gdImagePtr source, const Rectangle& from, std::int64_t to_x,
                     std::int64_t to_y);

@@ -81,6 +81,36 @@ TEST(CopyRectangle, InvisibleColourFindsTheTargetsTransparentEntry) {
   EXPECT_EQ(gdImageColorsTotal(target.get()), 2);
 }
 
+// The counter layer's palette runs out: a dark colour's closest entry is the
+// invisible one, but a solid pixel must never become a hole. Palette and true
+// colour sources alike; an exact match of the invisible colour still does.
+TEST(CopyRectangle, AFullPaletteNeverTurnsASolidPixelIntoAHole) {
+  for (const bool true_colour : {false, true}) {
+    SCOPED_TRACE(true_colour ? "true colour source" : "palette source");
+    Picture target(gdImageCreate(2, 1));
+    const int invisible = gdImageColorAllocate(target.get(), 7, 17, 37);
+    gdImageColorTransparent(target.get(), invisible);
+    // Every other entry far from black.
+    for (int i = 1; i < gdMaxColors; ++i) gdImageColorAllocate(target.get(), 255, 255, i);
+    Picture source(gdImageCreate(2, 1));
+    gdImageSetPixel(source.get(), 0, 0, gdImageColorAllocate(source.get(), 0, 0, 0));
+    gdImageSetPixel(source.get(), 1, 0, gdImageColorAllocate(source.get(), 7, 17, 37));
+    if (true_colour) gdImagePaletteToTrueColor(source.get());
+    copy_rectangle(target.get(), source.get(), {0, 0, 2, 1}, 0, 0);
+    EXPECT_NE(gdImageGetPixel(target.get(), 0, 0), invisible);
+    EXPECT_EQ(gdImageGetPixel(target.get(), 1, 0), invisible);
+    EXPECT_EQ(gdImageGetTransparent(target.get()), invisible);
+  }
+}
+
+TEST(CopyRectangle, PictureSizeAllowedUpToTheAreaCap) {
+  EXPECT_TRUE(picture_size_allowed(4096, 4096));
+  EXPECT_FALSE(picture_size_allowed(4096, 4097));
+  EXPECT_TRUE(picture_size_allowed(65535, 256));
+  EXPECT_FALSE(picture_size_allowed(65536, 1));
+  EXPECT_FALSE(picture_size_allowed(0, 1));
+}
+
 TEST(CopyRectangle, CreatePictureRefusesSizesAGifCannotHold) {
   EXPECT_TRUE(create_picture(65535, 1));
   EXPECT_FALSE(create_picture(65536, 1));

@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "render/gd_file.h"
 #include "render/picture_copy.h"
@@ -19,15 +22,69 @@ std::string_view format_name(int format) {
   return kPictureFormatNames[static_cast<std::size_t>(format)];
 }
 
-// Largest picture read, in pixels (4096 x 4096). A header may declare any
-// size up to 65535 x 65535, and gd allocates what it declares before it finds
-// the data missing; a counter's pictures are far smaller than this.
-constexpr long kMostPicturePixels = 1L << 24;
+// A header may declare any size up to 65535 x 65535 (XBM: any size at all),
+// and gd allocates what it declares before it finds the data missing; so a
+// picture is refused by its declared size, kMostPicturePixels at most.
+
+// Most bytes of an XBM file searched for its size: the "#define" lines come
+// before the pixel data, and a header is a few lines long.
+constexpr std::size_t kMostXbmHeaderBytes = 64 * 1024;
+
+// The number a "#define" line gives `value`; negative or unreadable numbers
+// count as larger than any picture.
+long defined_number(std::string_view value) {
+  const std::string digits(value);
+  char* end = nullptr;
+  errno = 0;
+  const long number = std::strtol(digits.c_str(), &end, 10);
+  if (end == digits.c_str() || errno != 0 || number < 0) return kMostPicturePixels + 1;
+  return number;
+}
+
+// An XBM header: every line "#define NAME N" before the line that opens the
+// data, whose NAME ends in "width" or "height" after its last "_". gd uses
+// the last of each; the largest is taken here, so no declaration gd may use
+// escapes the check. False when a width or height is missing or the data
+// does not begin within the bytes searched.
+bool xbm_declared_size(std::string_view text, long& width, long& height) {
+  const std::size_t data = text.find('{');
+  if (data == std::string_view::npos) return false;
+  text = text.substr(0, data);
+  bool has_width = false, has_height = false;
+  width = height = 0;
+  constexpr std::string_view kBlanks = " \t\r\v\f";
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    line.remove_prefix(std::min(line.find_first_not_of(kBlanks), line.size()));
+    if (!line.starts_with("#define")) continue;
+    line.remove_prefix(7);
+    line.remove_prefix(std::min(line.find_first_not_of(kBlanks), line.size()));
+    const std::size_t name_end = std::min(line.find_first_of(kBlanks), line.size());
+    std::string_view name = line.substr(0, name_end);
+    const std::size_t underscore = name.rfind('_');
+    if (underscore != std::string_view::npos) name.remove_prefix(underscore + 1);
+    const long number = defined_number(line.substr(name_end));
+    if (name == "width") {
+      has_width = true;
+      width = std::max(width, number);
+    } else if (name == "height") {
+      has_height = true;
+      height = std::max(height, number);
+    }
+  }
+  return has_width && has_height;
+}
 
 // Width and height as the file's header declares them; false when they
-// cannot be found there (the decoder then judges).
+// cannot be found there.
 bool declared_size(PictureSource& file, int format, long& width, long& height) {
-  const std::string bytes = file.head(256);
+  if (format == PF_XBM) {
+    const std::string* whole = file.whole();
+    return xbm_declared_size(whole != nullptr ? *whole : file.head(kMostXbmHeaderBytes), width, height);
+  }
+  const std::string bytes = file.head(10);
   const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t got = bytes.size();
   const auto word_be = [&](std::size_t at) { return long{head[at]} << 8 | head[at + 1]; };
@@ -44,22 +101,18 @@ bool declared_size(PictureSource& file, int format, long& width, long& height) {
       height = word_be(gd2 ? 4 : 2);
       return true;
     }
-    case PF_XBM: {  // "#define name_width N" and "#define name_height N"
-      const std::string& text = bytes;
-      const std::size_t w = text.find("_width"), h = text.find("_height");
-      if (w == std::string::npos || h == std::string::npos) return false;
-      width = std::strtol(text.c_str() + w + 6, nullptr, 10);
-      height = std::strtol(text.c_str() + h + 7, nullptr, 10);
-      return true;
-    }
     default:
       return false;
   }
 }
 
+// Whether the picture is refused before it is decoded: declared larger than
+// any counter needs, or, for XBM (whose reader believes any size it finds),
+// without a size in its header. A GIF or gd file too short for its header is
+// left to the decoder, which refuses it.
 bool declared_too_large(PictureSource& file, int format) {
   long width = 0, height = 0;
-  if (!declared_size(file, format, width, height)) return false;
+  if (!declared_size(file, format, width, height)) return format == PF_XBM;
   return width > kMostPicturePixels || height > kMostPicturePixels || width * height > kMostPicturePixels;
 }
 

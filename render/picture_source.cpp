@@ -1,10 +1,11 @@
 #include "render/picture_source.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+
+#include "script/regular_file.h"
 
 namespace tks {
 
@@ -26,17 +27,53 @@ bool read_whole(int fd, off_t size, std::string& bytes) {
   return true;
 }
 
+/// A file read through stdio that ends where it ended when it was opened:
+/// a file that grows while it is decoded cannot keep the decoder reading.
+struct CappedFile {
+  int fd;      ///< owned; closed with the stream
+  off_t size;  ///< the size when opened
+  off_t at;    ///< the next byte's offset
+};
+
+ssize_t read_capped(void* cookie, char* buffer, std::size_t size) {
+  auto* file = static_cast<CappedFile*>(cookie);
+  const std::size_t wanted =
+      std::min<std::size_t>(size, static_cast<std::size_t>(std::max<off_t>(file->size - file->at, 0)));
+  if (wanted == 0) return 0;
+  ssize_t got = 0;
+  do {
+    got = pread(file->fd, buffer, wanted, file->at);
+  } while (got < 0 && errno == EINTR);
+  if (got > 0) file->at += got;
+  return got;
+}
+
+int seek_capped(void* cookie, off64_t* offset, int whence) {
+  auto* file = static_cast<CappedFile*>(cookie);
+  const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file->at : file->size;
+  if (base + *offset < 0) return -1;
+  file->at = base + *offset;
+  *offset = file->at;
+  return 0;
+}
+
+int close_capped(void* cookie) {
+  auto* file = static_cast<CappedFile*>(cookie);
+  const int closed = close(file->fd);
+  delete file;
+  return closed;
+}
+
 }  // namespace
 
 PictureSource::PictureSource(const std::string& path) {
-  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return;
-  struct stat status;
-  if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
-      status.st_size > kMostBytesReadWhole) {
-    return;
-  }
-  if (read_whole(fd_, status.st_size, bytes_)) {
+  // A FIFO would hold the visit for good and a device such as /dev/zero never
+  // ends: anything but a regular file counts as a file that cannot be opened.
+  const RegularFile file = open_regular_file(path);
+  fd_ = file.fd;
+  size_ = file.size;
+  if (fd_ < 0 || file.size <= 0 || file.size > kMostBytesReadWhole) return;
+  if (read_whole(fd_, file.size, bytes_)) {
     whole_ = true;
     close(fd_);
     fd_ = -1;
@@ -68,8 +105,13 @@ std::FILE* PictureSource::stream() {
   if (whole_) {
     file_ = fmemopen(bytes_.data(), bytes_.size(), "rb");
   } else if (fd_ >= 0) {
-    file_ = fdopen(fd_, "rb");
-    if (file_ != nullptr) fd_ = -1;
+    auto* capped = new CappedFile{fd_, size_, 0};
+    file_ = fopencookie(capped, "rb", cookie_io_functions_t{read_capped, nullptr, seek_capped, close_capped});
+    if (file_ != nullptr) {
+      fd_ = -1;
+    } else {
+      delete capped;
+    }
   }
   return file_;
 }

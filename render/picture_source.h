@@ -1,6 +1,8 @@
 #pragma once
 // A picture file opened for its decoder.
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 
@@ -10,7 +12,9 @@ namespace tks {
 /// one system call and decoded from memory: decoding from the file itself
 /// costs a visit a stream buffer, many small reads, and a seek and a second
 /// read after the header check, which together outweigh the decoding. Any
-/// other file (large, empty, not regular) is read as the decoder asks.
+/// other file (large or empty) is read as the decoder asks. Anything but a
+/// regular file is not opened at all, and no file is read past the size it
+/// had when opened.
 class PictureSource {
  public:
   /// Opens `path` for reading; see is_open().
@@ -33,6 +37,7 @@ class PictureSource {
   std::string bytes_;          ///< the whole file, when whole_
   bool whole_ = false;         ///< the file was read into bytes_ and closed
   int fd_ = -1;                ///< the open file, until stream() hands it to file_
+  off_t size_ = 0;             ///< its size when opened: the stream ends there
   std::FILE* file_ = nullptr;  ///< the stream made by stream(), closed with this object
 };
 

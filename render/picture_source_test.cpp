@@ -1,6 +1,7 @@
 #include "render/picture_source.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -48,17 +49,35 @@ TEST(PictureSource, EveryKindOfFileReadsTheSameThroughTheStream) {
   }
 }
 
-TEST(PictureSource, MissingFileIsNotOpenAndADirectoryGivesNoBytes) {
+TEST(PictureSource, AFileThatGrowsWhileReadEndsAtItsSizeWhenOpened) {
   TempDir dir;
-  PictureSource missing(dir.file("none"));
-  EXPECT_FALSE(missing.is_open());
-  EXPECT_EQ(missing.stream(), nullptr);
-  EXPECT_EQ(missing.head(6), "");
+  const std::string contents((1 << 20) + 1, 'x');
+  save_text(contents, dir.file("picture"));
+  PictureSource source(dir.file("picture"));
+  ASSERT_TRUE(source.is_open());
+  EXPECT_EQ(source.head(3), "xxx");
+  {
+    std::FILE* append = std::fopen(dir.file("picture").c_str(), "ab");
+    ASSERT_NE(append, nullptr);
+    std::fputs("grown", append);
+    std::fclose(append);
+  }
+  ASSERT_NE(source.stream(), nullptr);
+  EXPECT_EQ(read_rest(source.stream()), contents);
+}
 
-  PictureSource directory(dir.path());
-  ASSERT_TRUE(directory.is_open());
-  EXPECT_EQ(directory.whole(), nullptr);
-  EXPECT_EQ(directory.head(6), "");
+// A directory, a FIFO (which would wait for a writer for good) or an endless
+// device is not opened at all, just as a missing file.
+TEST(PictureSource, OnlyARegularFileIsOpened) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  for (const std::string& path : {dir.file("none"), dir.path(), dir.file("fifo"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    PictureSource source(path);
+    EXPECT_FALSE(source.is_open());
+    EXPECT_EQ(source.stream(), nullptr);
+    EXPECT_EQ(source.head(6), "");
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // A character stream with push-back. Pushed-back characters belong to their
 // stream, so they survive while an included file is being read.
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -52,7 +53,8 @@ class StringCharStream : public CharStream {
 /// A stream over an open file, closed when the stream goes.
 class FileCharStream : public CharStream {
  public:
-  explicit FileCharStream(std::FILE* file) : file_(file) {}
+  /// Reads at most `limit` bytes: a file that grows while it is read still ends.
+  explicit FileCharStream(std::FILE* file, std::uint64_t limit = UINT64_MAX) : file_(file), left_(limit) {}
   ~FileCharStream() override {
     if (file_ != nullptr) std::fclose(file_);
   }
@@ -60,10 +62,15 @@ class FileCharStream : public CharStream {
   FileCharStream& operator=(const FileCharStream&) = delete;
 
  protected:
-  int read_byte() override { return std::getc(file_); }
+  int read_byte() override {
+    if (left_ == 0) return -1;
+    --left_;
+    return std::getc(file_);
+  }
 
  private:
-  std::FILE* file_;  ///< owned
+  std::FILE* file_;     ///< owned
+  std::uint64_t left_;  ///< bytes still to be read
 };
 
 }  // namespace tks

@@ -13,6 +13,13 @@
 
 namespace tks {
 
+/// Characters a quoted string stores before it is cut. A string that fills
+/// up ends there, and its closing quote starts the next token.
+inline constexpr std::size_t kStringLimit = 1024;
+/// Longest text a quoted string holds and still ends at its closing quote:
+/// the most a written string can hold and read back the same.
+inline constexpr std::size_t kClosedStringLimit = kStringLimit - 1;
+
 class Lexer {
  public:
   /// Reads `input` (the script, or standard input) for the run `ctx`.

@@ -15,8 +15,6 @@ namespace tks {
 
 /// Longest text a token keeps; strings keep one character more.
 inline constexpr std::size_t kTokenTextLimit = 1023;
-/// Characters a string stores before it is cut.
-inline constexpr std::size_t kStringLimit = 1024;
 
 /// One included file being read: what to return to when it ends.
 struct IncludeFrame {

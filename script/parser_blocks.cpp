@@ -2,14 +2,16 @@
 // statement, include, and the end of the input as a statement. Every branch is
 // read in full; a branch not taken is read with skip_depth raised.
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "script/parser_internal.h"
+#include "script/regular_file.h"
 
 namespace tks {
 
@@ -145,19 +147,23 @@ ParseResult Parser::parse_include() {
   if (!path) return PR_DONE;
 #ifdef TICKARD_NO_INCLUDE
   // Fuzzing builds never open files: every include reads as a missing file.
-  std::FILE* file = nullptr;
+  RegularFile opened;
   errno = ENOENT;
 #else
-  std::FILE* file = std::fopen(path->c_str(), "r");
+  // A FIFO would hold the visit (and the script's lock) for good, and a device
+  // such as /dev/zero never ends: only a regular file is read.
+  RegularFile opened = open_regular_file(*path);
 #endif
+  std::FILE* file = opened.fd >= 0 ? fdopen(opened.fd, "r") : nullptr;
   if (file == nullptr) {
     const int error = errno;
+    if (opened.fd >= 0) close(opened.fd);
     // The reason is shown even without -w, as perror shows it.
     ctx_.printer.report_warning(nullptr);
-    ctx_.printer.write_straight((path->empty() ? std::string() : *path + ": ") + std::strerror(error) + "\n");
+    ctx_.printer.write_system_error(*path, error);
     return PR_DONE;
   }
-  lexer_.push_include(std::make_unique<FileCharStream>(file), *path);
+  lexer_.push_include(std::make_unique<FileCharStream>(file, static_cast<std::uint64_t>(opened.size)), *path);
   // Go straight on with the `{` that opens the file's block, so that the block
   // is this statement (an include as the body of an `if` is the whole file).
   return parse_statement();

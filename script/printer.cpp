@@ -1,6 +1,7 @@
 #include "script/printer.h"
 
 #include <cstdarg>
+#include <cstring>
 
 #include "script/text_format.h"
 
@@ -89,6 +90,10 @@ void Printer::report_parser_out_of_memory() {
 void Printer::write_straight(const std::string& text) {
   err_ << text;
   err_.flush();
+}
+
+void Printer::write_system_error(const std::string& name, int error) {
+  write_straight((name.empty() ? std::string() : name + ": ") + std::strerror(error) + "\n");
 }
 
 }  // namespace tks

@@ -42,6 +42,10 @@ class Printer {
 
   /// Writes text straight to standard error, for the messages that bypass the printers.
   void write_straight(const std::string& text);
+  /// Always: the system's text for `error` in perror's form: `name`, ": ", the
+  /// reason and a newline; the reason alone when the name is empty, as perror
+  /// prints it for an empty name.
+  void write_system_error(const std::string& name, int error);
   /// The sink behind the printer (for appending after a null-format head).
   ByteSink& sink() { return err_; }
 

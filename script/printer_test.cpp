@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace tks {
 namespace {
 
@@ -63,6 +65,14 @@ TEST(Printer, SyntaxErrorForms) {
   EXPECT_EQ(f.err.str(),
             "s.tks: TKS Syntax error in line 3: `frobnicate'.\n"
             "s.tks: TKS Syntax error in line 3 (`frobnicate'): Expected path.\n");
+}
+
+TEST(Printer, SystemErrorInPerrorForm) {
+  PrinterFixture f;
+  f.printer.write_system_error("/no/such", ENOENT);
+  // perror prints the reason alone when it is given an empty name.
+  f.printer.write_system_error("", ENOENT);
+  EXPECT_EQ(f.err.str(), "/no/such: No such file or directory\nNo such file or directory\n");
 }
 
 TEST(Printer, OutOfMemoryAbortsCompilationOnce) {

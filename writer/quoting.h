@@ -14,13 +14,18 @@ inline constexpr std::string_view kDefaultPictureDirectory = "/usr/local/share/t
 /// as it stands when it cannot be resolved, so the script keeps what it said.
 std::string canonical_path(std::string_view path);
 
+/// The form of a picture path to store: `preferred` when a closed quoted
+/// string can hold it, else the path as the script gave it.
+std::string storable_path(std::string preferred, std::string_view given);
+
 /// The path moved into the default picture directory: the directory followed by
 /// the path's last "/" and what follows it ("/" and the whole path when it has none).
 std::string published_path(std::string_view path);
 
 /// Appends the text between double quotes, a backslash before every quote and
-/// backslash; returns the bytes appended. A newline, which no script string can
-/// hold, is written as a blank.
+/// backslash; returns the bytes appended. It is written as it will read back:
+/// a newline (which would end the string) and a tab as a blank, nothing from
+/// a zero byte on, and no more than a closed string holds.
 size_t append_quoted(std::string& out, std::string_view text);
 
 }  // namespace tks

@@ -12,6 +12,12 @@
 namespace tks {
 namespace {
 
+std::string repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 struct QuoteCase {
   const char* name;
   std::string text;
@@ -25,6 +31,12 @@ TEST(WriteQuoted, EscapesQuotesAndBackslashes) {
       {"quote and backslash", "v\"q\\", "\"v\\\"q\\\\\""},
       {"newline becomes a blank", "a\nb", "\"a b\""},
       {"other control bytes stay", "a\rb", "\"a\rb\""},
+      {"tab becomes the blank it reads back as", "a\tb", "\"a b\""},
+      {"nothing from a zero byte on", std::string("ab\0cd", 5), "\"ab\""},
+      {"longest closed string kept", std::string(1023, 'x'), "\"" + std::string(1023, 'x') + "\""},
+      {"longer text cut to it", std::string(1024, 'x') + "!", "\"" + std::string(1023, 'x') + "\""},
+      {"escapes count as the character they stand for", std::string(1030, '"'),
+       "\"" + repeated("\\\"", 1023) + "\""},
   };
   for (const QuoteCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -52,6 +64,27 @@ TEST(WriteQuoted, UnresolvablePathIsKeptAsWritten) {
   std::string out;
   write_quoted(out, "/no/such/dir/../x.gif", true);
   EXPECT_EQ(out, "\"/no/such/dir/../x.gif\"");
+}
+
+TEST(WriteQuoted, PathTooLongWhenMadeCanonicalKeepsTheScriptsForm) {
+  // A directory deep enough that the absolute form of a file in it is longer
+  // than a string the script can hold; the script names the file from there.
+  char pattern[] = "/tmp/tks_quoting_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path top = std::filesystem::canonical(pattern);
+  std::filesystem::path deep = top;
+  for (int level = 0; level < 6; ++level) deep /= std::string(200, static_cast<char>('a' + level));
+  std::filesystem::create_directories(deep);
+  std::ofstream(deep / "a.gif") << "x";
+  ASSERT_GT((deep / "a.gif").string().size(), 1023u);
+
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(deep);
+  std::string out;
+  write_quoted(out, "a.gif", true);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(out, "\"a.gif\"");
+  std::filesystem::remove_all(top);
 }
 
 TEST(PublishedPath, MovedIntoTheDefaultPictureDirectory) {

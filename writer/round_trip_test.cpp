@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -303,6 +304,57 @@ TEST(RoundTrip, AdvancedCountIsTheOnlyDifference) {
     EXPECT_EQ(static_cast<std::uint64_t>(second.ctx.state.vars[kVarCount]), expected);
     second.ctx.state.vars[kVarCount] = count;
     EXPECT_EQ(describe(second.ctx.state), describe(first.ctx.state));
+  }
+}
+
+// Texts a script cannot spell in a literal but stores all the same: values
+// from the environment or a command hold any byte and may be longer than a
+// string holds. Each is written, read back, and written again.
+TEST(RoundTrip, StoredTextsOfAnyByteAndLengthReadBackAsWritten) {
+  std::string every_byte;
+  for (int b = 1; b < 256; ++b) every_byte += static_cast<char>(b);
+  const std::string values[] = {
+      every_byte,
+      std::string(1022, 'x'),
+      std::string(1023, 'x'),
+      std::string(1024, 'x'),
+      std::string(1023, 'x') + "\t",
+      std::string(1030, '"'),
+      std::string(1030, '\\'),
+      "a\tb\nc",
+  };
+  // What the lexer reads back: at most a closed string's length, the
+  // newline and the tab as blanks.
+  const auto read_back = [](std::string text) {
+    text.resize(std::min<std::size_t>(text.size(), kClosedStringLimit));
+    for (char& c : text) c = c == '\n' || c == '\t' ? ' ' : c;
+    return text;
+  };
+  struct Field {
+    const char* name;
+    Text& (*text)(ScriptState&);
+  };
+  const Field fields[] = {
+      {"redirect", [](ScriptState& s) -> Text& { return s.redirect_url; }},
+      {"cookie", [](ScriptState& s) -> Text& { return s.cookie; }},
+      {"fork", [](ScriptState& s) -> Text& { return s.fork_command; }},
+      {"picture path", [](ScriptState& s) -> Text& { return s.graphics[0].path; }},
+  };
+  for (const Field& field : fields) {
+    for (const std::string& value : values) {
+      SCOPED_TRACE(std::string(field.name) + ", " + std::to_string(value.size()) + " bytes from " +
+                   value.substr(0, 8));
+      ParsedRun first("#0 \"/srv/tks-rt/0.gif\" gif\n", Mode::kNormal);
+      first.ctx.state.advance = 0;
+      field.text(first.ctx.state) = value;
+      const std::string text = write_script(first.ctx);
+      ParsedRun second(text, Mode::kNormal);
+      ASSERT_EQ(second.status, 0) << second.err.str();
+      EXPECT_EQ(second.err.str(), "");
+      EXPECT_EQ(field.text(second.ctx.state).value_or("<none>"), read_back(value));
+      second.ctx.state.advance = 0;
+      EXPECT_EQ(write_script(second.ctx), text);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "script/text_format.h"
 #include "writer/quoting.h"
+#include "writer/script_writer.h"
 
 namespace tks {
 
@@ -26,9 +27,9 @@ void WriteSession::put_quoted(std::string_view text, bool as_path) {
   if (!as_path) {
     append_quoted(out, text);
   } else if (publish && !text.empty()) {
-    append_quoted(out, published_path(text));
+    append_quoted(out, storable_path(published_path(text), text));
   } else {
-    append_quoted(out, canonical_path(text));
+    write_quoted(out, text, true);
   }
 }
 

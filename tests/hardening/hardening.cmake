@@ -8,6 +8,7 @@ tickard_add_tests(tks_hardening_tests GTest::gtest
   ${CMAKE_CURRENT_LIST_DIR}/disk_full_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hostile_pictures_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/header_injection_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/special_files_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/program_run.cpp
 )
 if(TARGET tks_hardening_tests)

@@ -46,6 +46,14 @@ const std::vector<HostilePicture>& hostile_pictures() {
        "#define p_width 16\n#define p_height 16\nstatic char p_bits[] = {0x00, 0xff,"},
       {"XBM declaring 40000 x 40000", "xbm",
        "#define p_width 40000\n#define p_height 40000\nstatic char p_bits[] = {\n"},
+      {"XBM declaring 40000 x 40000 after thirty other lines", "xbm",
+       [] {
+         std::string header;
+         for (int i = 0; i < 30; ++i)
+           header += "#define p_other_" + std::to_string(i) + " " + std::to_string(i) + "\n";
+         return header + "#define p_width 40000\n#define p_height 40000\nstatic char p_bits[] = {\n";
+       }()},
+      {"XBM that declares no size", "xbm", "static char p_bits[] = {0x00, 0xff};\n"},
       {"XBM declaring a negative width", "xbm",
        "#define p_width -8\n#define p_height 2\nstatic char p_bits[] = {0};\n"},
       {"XBM of garbage", "xbm", std::string(300, '\xFE')},

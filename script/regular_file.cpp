@@ -1,0 +1,35 @@
+#include "script/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tks {
+
+RegularFile open_regular_file(const std::string& path) {
+  RegularFile file;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return file;
+  struct stat status;
+  if (fstat(fd, &status) != 0) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return file;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    close(fd);
+    errno = S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
+    return file;
+  }
+  // Reads of a regular file never wait; the flag goes so that stdio sees a plain file.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  file.fd = fd;
+  file.size = status.st_size;
+  return file;
+}
+
+}  // namespace tks

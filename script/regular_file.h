@@ -1,0 +1,23 @@
+#pragma once
+// Opening a file that a visit only reads: a script, an include or a picture.
+// Whatever the name points at, opening it must not wait and reading it must end.
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace tks {
+
+/// A regular file open for reading.
+struct RegularFile {
+  int fd = -1;     ///< the open descriptor (close-on-exec), owned by the caller; -1 when refused
+  off_t size = 0;  ///< its size when opened: no honest read goes beyond it
+};
+
+/// Opens `path` for reading without ever blocking (a FIFO with no writer
+/// would hold the visit for good) and keeps it only when it is a regular
+/// file. Anything else is refused as a file that cannot be opened: fd -1,
+/// errno EISDIR for a directory, ENXIO for a FIFO, a device or a socket.
+RegularFile open_regular_file(const std::string& path);
+
+}  // namespace tks
