@@ -300,6 +300,11 @@ std::optional<std::string> ScriptFile::replacement_refusal(const struct stat& ol
   if (at_path.st_dev != held_device_ || at_path.st_ino != held_inode_) {
     return std::string("another file is at its path");
   }
+  // Only a start of the script as a program is refused while it is open for
+  // writing; a script that cannot be started keeps the cheaper rewrite, which
+  // on most file systems does not have to push the new text to the disk first.
+  if ((old.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
+    return std::string("it cannot be started as a program");
   // The other names would keep the old text.
   if (old.st_nlink > 1) return std::string("it has other hard links");
   // A new file would belong to this user.

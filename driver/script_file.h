@@ -7,11 +7,11 @@
 // being started for the next visit, and the system refuses to start a program
 // that any process holds open for writing. A replacement is written as a new
 // file beside the script and renamed over it once complete and closed, so no
-// descriptor of the file at the path is ever open for writing. Where a new
-// file would differ from the old one (another owner, other links, a symbolic
-// link at the path) or the directory does not allow it, the old text is
-// overwritten in place instead, holding the write descriptor only while the
-// new text goes in.
+// descriptor of the file at the path is ever open for writing. A script
+// without execute permission cannot be started, so it is rewritten in place,
+// as is one where a new file would differ from the old one (another owner,
+// other links, a symbolic link at the path) or the directory does not allow
+// it; the write descriptor is then held only while the new text goes in.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -58,8 +58,9 @@ class ScriptFile {
   int read_all(std::string& bytes);
 
   /// Puts `text` at the script's path in place of the text last read, by
-  /// replacement where it keeps the file's mode, owner, group, links and
-  /// extended attributes and the directory allows it, else in place. Either
+  /// replacement where the script can be started as a program and a new file
+  /// keeps its mode, owner, group, links and extended attributes and the
+  /// directory allows it, else in place. Either
   /// way a failure leaves the old text byte for byte as it was read.
   RewriteResult rewrite(std::string_view text);
 

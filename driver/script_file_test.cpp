@@ -165,14 +165,24 @@ TEST(ScriptFile, RewritesByReplacementOrInPlace) {
       {"to nothing", "count = 1\n", ""},
       {"from nothing", "", "count = 1\n"},
   };
-  // A second hard link keeps a replacement from being made: the other name would keep the old text.
-  for (const bool second_link : {false, true}) {
+  const struct {
+    const char* name;
+    unsigned mode;
+    bool second_link;  ///< the other name would keep the old text if the file were replaced
+    const char* why_in_place;
+  } ways[] = {
+      {"replaced", 0750, false, ""},
+      {"in place: a second hard link", 0750, true, "it has other hard links"},
+      {"in place: not executable", 0640, false, "it cannot be started as a program"},
+  };
+  for (const auto& way : ways) {
     for (const RewriteCase& c : cases) {
-      SCOPED_TRACE(c.name + (second_link ? ", in place" : ", replaced"));
+      SCOPED_TRACE(c.name + ", " + way.name);
+      const bool in_place = *way.why_in_place != '\0';
       const TempDir dir;
       const fs::path path = dir / "a.tks";
-      write_file(path, c.old_text, fs::perms(0750));
-      if (second_link) fs::create_hard_link(path, dir / "link.tks");
+      write_file(path, c.old_text, fs::perms(way.mode));
+      if (way.second_link) fs::create_hard_link(path, dir / "link.tks");
       struct stat before;
       ASSERT_EQ(stat(path.c_str(), &before), 0);
       ScriptFile file;
@@ -182,16 +192,16 @@ TEST(ScriptFile, RewritesByReplacementOrInPlace) {
       ASSERT_EQ(file.read_all(text), 0);
       const RewriteResult result = file.rewrite(c.new_text);
       EXPECT_EQ(result.failure, std::nullopt);
-      EXPECT_EQ(result.way, second_link ? RewriteWay::kInPlace : RewriteWay::kReplaced);
-      EXPECT_EQ(result.why_in_place, second_link ? "it has other hard links" : "");
+      EXPECT_EQ(result.way, in_place ? RewriteWay::kInPlace : RewriteWay::kReplaced);
+      EXPECT_EQ(result.why_in_place, way.why_in_place);
       file.close();
       EXPECT_EQ(read_file(path), c.new_text);
-      if (second_link) {
+      if (way.second_link) {
         EXPECT_EQ(read_file(dir / "link.tks"), c.new_text);
       }
       struct stat after;
       ASSERT_EQ(stat(path.c_str(), &after), 0);
-      EXPECT_EQ(after.st_ino == before.st_ino, second_link);
+      EXPECT_EQ(after.st_ino == before.st_ino, in_place);
       EXPECT_EQ(after.st_mode, before.st_mode);
       EXPECT_EQ(after.st_uid, before.st_uid);
       EXPECT_EQ(after.st_gid, before.st_gid);
@@ -204,7 +214,7 @@ TEST(ScriptFile, TheLockFollowsAReplacement) {
   // A visit waiting for the lock while another replaced the script reads the new text, not the old.
   const TempDir dir;
   const fs::path path = dir / "a.tks";
-  write_file(path, "count = 1\n");
+  write_file(path, "count = 1\n", fs::perms(0755));
   ScriptFile first, waiting;
   ASSERT_EQ(first.open(path.string()), 0);
   ASSERT_EQ(waiting.open(path.string()), 0);
@@ -247,7 +257,7 @@ TEST(ScriptFile, ALeftOverReplacementIsRemovedAndNothingElse) {
     SCOPED_TRACE(c.name);
     const TempDir dir;
     const fs::path path = dir / "a.tks";
-    write_file(path, "count = 1\n");
+    write_file(path, "count = 1\n", fs::perms(0755));
     c.leave(dir / stray);
     ScriptFile file;
     std::string text;

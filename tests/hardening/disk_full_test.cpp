@@ -69,6 +69,7 @@ TEST(DiskFull, VisitReportsLeavesScriptAndAnswers) {
     }
     script += "count = 41\n";
     write_file(disk.path() / "script.tks", script);
+    fs::permissions(disk.path() / "script.tks", fs::perms(0755));  // a script that could be replaced
     if (second_link) fs::create_hard_link(disk.path() / "script.tks", disk.path() / "second-name");
     disk.fill();
 

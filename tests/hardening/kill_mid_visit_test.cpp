@@ -32,8 +32,10 @@ struct RewriteWay {
 };
 constexpr RewriteWay kWays[] = {{"replaced", false}, {"in place", true}};
 
-/// Makes `script` be rewritten the way `way` says.
+/// Makes `script` be rewritten the way `way` says. Only a script that can be
+/// started as a program is ever replaced.
 void prepare_way(const fs::path& script, const RewriteWay& way) {
+  fs::permissions(script, fs::perms(0755));
   if (way.second_link) fs::create_hard_link(script, script.parent_path() / "second-name");
 }
 

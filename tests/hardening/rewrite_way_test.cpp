@@ -1,6 +1,7 @@
 // Which way a visit rewrites its script, and what the script is afterwards:
-// replaced by a new file only where that keeps everything the old file had
-// (its name, its other names, its owner, group and mode), else in place.
+// replaced by a new file only where it can be started as a program and a new
+// file keeps everything the old file had (its name, its other names, its
+// owner, group and mode), else in place.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -48,6 +49,12 @@ TEST(RewriteWay, ReplacedOnlyWhereNothingAboutTheFileChanges) {
                 chmod((dir / "script.tks").c_str(), 02750) == 0;
        },
        debug_line(kReplaced), false},
+      {"not executable (the interpreter form)",
+       [](const fs::path& dir) {
+         fs::permissions(dir / "script.tks", fs::perms(0644));
+         return true;
+       },
+       debug_line(kInPlace + "it cannot be started as a program"), true},
       {"a symbolic link",
        [](const fs::path& dir) {
          fs::rename(dir / "script.tks", dir / "target.tks");
@@ -81,7 +88,7 @@ TEST(RewriteWay, ReplacedOnlyWhereNothingAboutTheFileChanges) {
     fs::permissions(scratch.path(), fs::perms(0755));
     fs::permissions(dir, fs::perms(0755));
     write_file(dir / "script.tks", "count = 41\n");
-    fs::permissions(dir / "script.tks", fs::perms(0644));
+    fs::permissions(dir / "script.tks", fs::perms(0755));  // started by the web server itself
     if (!c.prepare(dir)) {
       std::printf("[ SKIPPED  ] %s: needs root\n", c.name.c_str());
       continue;
