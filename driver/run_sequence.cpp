@@ -71,8 +71,10 @@ int answer_unopenable_script(RunContext& ctx, int error) {
 int open_script(ScriptFile& file, const std::string& name, std::string& text) {
   const int error = file.open(name);
   if (error != 0) return error;
-  // Without a lock (a file system that offers none) the visit is still answered.
-  file.lock();
+  // Without a lock (a file system that offers none) the visit is still answered;
+  // a script replaced meanwhile by one that cannot be opened is not.
+  const int lock_error = file.lock();
+  if (!file.is_open()) return lock_error;
   return file.read_all(text);
 }
 
