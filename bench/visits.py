@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Whole visits of tickard, timed side by side with two floors built here.
 
-    bench/visits.py [--build DIR] [--rounds N] [--requests N] [--no-server]
+    bench/visits.py [--build DIR] [--rounds N] [--requests N] [--no-server] [--rewrite-only]
 
 Builds tickard, the floors and the timer in DIR (default build-bench, a
 Release build, configured when missing), then reports:
@@ -12,8 +12,11 @@ Release build, configured when missing), then reports:
        I/O floor    a C program doing the same file work (open, flock, read,
                     write, ftruncate) and encoding a GIF of the same size with gd;
      as medians, the ratio tickard / floor, and peak resident memory;
-  2. how a visit grows with the size of the script and with the number of digits;
-  3. visits per second through lighttpd at 1, 4 and 16 concurrent clients,
+  2. what replacing the script by a new file (an executable script) costs a
+     visit, side by side with the rewrite in place (a script that is not
+     executable, or has a second hard link);
+  3. how a visit grows with the size of the script and with the number of digits;
+  4. visits per second through lighttpd at 1, 4 and 16 concurrent clients,
      checking that every visit was counted.
 
 The programs of one table run round after round, each round every program a
@@ -204,6 +207,34 @@ def plain_visit(programs, folder, rounds):
     return t / io
 
 
+def rewrite_cost(programs, folder, rounds):
+    """The plain visit with its script replaced by a new file, and rewritten in place."""
+    table = Table(programs, folder)
+    text = with_pix(PLAIN, programs.pix).replace("count = 1\n", "count = 100\n")
+    # A script the web server starts itself (executable) is replaced; one handed to tickard as
+    # the interpreter, or with a second hard link, is rewritten in place.
+    replaced = table.add_tickard("replaced", text)
+    replaced.chmod(0o755)
+    table.add_tickard("in_place", text)
+    linked = table.add_tickard("linked", text)
+    linked.chmod(0o755)
+    os.link(linked, linked.with_name("linked.second-name"))
+    width, height = gif_size(visit_once(programs, replaced))
+    table.add_floor_io("floor_io", width, height)
+    results = table.run(rounds)
+    io, _ = results["floor_io"]
+    print(f"== The rewrite: the script replaced by a new file, or rewritten in place; medians of {rounds} visits")
+    print(f"  {'way':36} {'median us':>10} {'peak RSS KiB':>13} {'/ I/O floor':>12}")
+    for label, name in (("replaced", "replaced (executable script)"), ("in_place", "in place (not executable)"),
+                        ("linked", "in place (executable, second link)")):
+        m, r = results[label]
+        print(f"  {name:36} {m:10.0f} {r:13d} {m / io:12.2f}")
+    print(f"  {'I/O floor (in place)':36} {io:10.0f}")
+    paired = statistics.median(a - b for a, b in zip(table.times["replaced"], table.times["in_place"]))
+    print(f"  replacement costs {results['replaced'][0] - results['in_place'][0]:+.0f} us a visit "
+          f"(median of the differences within a round: {paired:+.0f} us)")
+
+
 def script_size_growth(programs, folder, rounds):
     table = Table(programs, folder)
     sizes = (20, 200, 2000, 20000)
@@ -288,13 +319,18 @@ def main():
     parser.add_argument("--rounds", type=int, default=300, help="visits per program and table")
     parser.add_argument("--requests", type=int, default=400, help="visits per row through the web server")
     parser.add_argument("--no-server", action="store_true", help="leave out the web-server throughput")
+    parser.add_argument("--rewrite-only", action="store_true", help="only the cost of the two ways of rewriting")
     args = parser.parse_args()
     build(args.build.resolve())
     with tempfile.TemporaryDirectory(prefix="tickard-visits-") as scratch:
         folder = Path(scratch)
         folder.chmod(0o755)
         programs = Programs(args.build.resolve(), folder)
+        if args.rewrite_only:
+            rewrite_cost(programs, folder, args.rounds)
+            return
         plain_visit(programs, folder, args.rounds)
+        rewrite_cost(programs, folder, args.rounds)
         script_size_growth(programs, folder, max(args.rounds // 3, 10))
         digits_growth(programs, folder, max(args.rounds // 3, 10))
         if not args.no_server:

@@ -70,8 +70,10 @@ int answer_unopenable_script(RunContext& ctx, int error) {
 int open_script(ScriptFile& file, const std::string& name, std::string& text) {
   const int error = file.open(name);
   if (error != 0) return error;
-  // Without a lock (a file system that offers none) the visit is still answered.
-  file.lock();
+  // Without a lock (a file system that offers none) the visit is still answered;
+  // a script replaced meanwhile by one that cannot be opened is not.
+  const int lock_error = file.lock();
+  if (!file.is_open()) return lock_error;
   return file.read_all(text);
 }
 
@@ -136,15 +138,21 @@ void take_count_from_command_line(RunContext& ctx) {
   count_of(ctx) = ctx.options.count_override;
 }
 
-/// Writes the new script text to standard output, or in place into the file.
+/// Writes the new script text to standard output, or into the file.
 void store_script_text(RunContext& ctx, ScriptFile& file, const std::string& text) {
   if (!file.is_open()) {
     ctx.out.write(text);
     return;
   }
-  const std::optional<std::string> failure = file.rewrite(text);
-  if (!failure) return;
-  ctx.printer.write_straight("TKS Error: Could not rewrite " + *ctx.options.script_name + " (" + *failure +
+  const RewriteResult result = file.rewrite(text);
+  if (result.way == RewriteWay::kReplaced) {
+    ctx.printer.report_debug("Replaced the script by a new file");
+  } else {
+    ctx.printer.report_debug("Rewriting the script in place: %s", result.why_in_place.c_str());
+  }
+  if (!result.failure) return;
+  ctx.printer.write_straight("TKS Error: Could not rewrite " + *ctx.options.script_name + " (" +
+                             *result.failure +
                              "); the script is unchanged and this visit was not counted.\n");
   // The stored count did not move: the background command must see that too.
   ctx.options.no_compile = 1;

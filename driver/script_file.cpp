@@ -6,11 +6,15 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace tks {
 
@@ -22,14 +26,113 @@ constexpr int kBusyRetries = 2000;
 
 std::string reason(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
-/// Why `name`, open as `fd`, could not have been opened for reading and
-/// writing; 0 when it could.
-int write_refusal(const struct stat& st, const std::string& name) {
-  if (S_ISDIR(st.st_mode)) return EISDIR;
+/// Why a file of this kind cannot be a script; 0 for a regular file.
+int kind_refusal(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return 0;
+  // Anything else (a FIFO, a device, a socket) could make a visit wait or
+  // read without end; it is refused as a file that cannot be opened is.
+  return S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+}
+
+/// Why `name` could not have been opened for reading and writing; 0 when it could.
+int write_refusal(const std::string& name) {
   if (faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0) return 0;
   // A start of this very script as a program refuses writers only for a
   // moment; the rewrite waits for that, so it is no reason to refuse now.
   return errno == ETXTBSY ? 0 : errno;
+}
+
+/// Opens the script for writing, waiting out the moments in which the system
+/// starts it as a program.
+int open_for_writing(const std::string& name) {
+  for (int attempt = 0;; ++attempt) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0 || errno != ETXTBSY || attempt == kBusyRetries) return fd;
+    const timespec pause{0, 1000000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+/// A descriptor closed at the end of its scope.
+struct Descriptor {
+  explicit Descriptor(int opened) : fd(opened) {}
+  ~Descriptor() { reset(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  void reset() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  int fd;  ///< -1 when closed
+};
+
+/// Removes what a visit killed halfway through a replacement left at
+/// `temporary`: only a plain file of this user with no other name, as a
+/// replacement is; anything else stays. False, with errno set, when it stays.
+bool remove_stray(int dir_fd, const std::string& temporary) {
+  struct stat st;
+  if (fstatat(dir_fd, temporary.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1) {
+    errno = EEXIST;
+    return false;
+  }
+  return unlinkat(dir_fd, temporary.c_str(), 0) == 0 || errno == ENOENT;
+}
+
+/// Creates the replacement under its name, readable and writable by this
+/// user alone until it is complete.
+int create_named(int dir_fd, const std::string& temporary) {
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  const int fd = openat(dir_fd, temporary.c_str(), flags, 0600);
+  if (fd >= 0 || errno != EEXIST || !remove_stray(dir_fd, temporary)) return fd;
+  return openat(dir_fd, temporary.c_str(), flags, 0600);
+}
+
+/// Gives the unnamed file open as `fd` the name `temporary`.
+bool link_unnamed(int fd, int dir_fd, const std::string& temporary) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (linkat(AT_FDCWD, self.c_str(), dir_fd, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    // Without /proc the descriptor itself is linked, which needs more privilege.
+    if (errno == ENOENT && linkat(fd, "", dir_fd, temporary.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != EEXIST || !remove_stray(dir_fd, temporary)) return false;
+  }
+  return false;
+}
+
+/// The extended attributes of `fd` (access lists, security labels) as name and value pairs.
+std::optional<std::vector<std::pair<std::string, std::string>>> extended_attributes(int fd) {
+  std::vector<std::pair<std::string, std::string>> attributes;
+  const ssize_t size = flistxattr(fd, nullptr, 0);
+  if (size < 0) {
+    if (errno == ENOTSUP) return attributes;
+    return std::nullopt;
+  }
+  if (size == 0) return attributes;
+  std::string names(static_cast<std::size_t>(size), '\0');
+  const ssize_t listed = flistxattr(fd, names.data(), names.size());
+  if (listed < 0) return std::nullopt;
+  names.resize(static_cast<std::size_t>(listed));
+  for (std::size_t at = 0; at < names.size();) {
+    const std::string name = names.c_str() + at;
+    at += name.size() + 1;
+    const ssize_t length = fgetxattr(fd, name.c_str(), nullptr, 0);
+    if (length < 0) return std::nullopt;
+    std::string value(static_cast<std::size_t>(length), '\0');
+    const ssize_t read = fgetxattr(fd, name.c_str(), value.data(), value.size());
+    if (read < 0) return std::nullopt;
+    value.resize(static_cast<std::size_t>(read));
+    attributes.emplace_back(name, std::move(value));
+  }
+  std::sort(attributes.begin(), attributes.end());
+  return attributes;
+}
+
+/// Whether the two files carry the same extended attributes (both none, mostly).
+bool same_extended_attributes(int old_fd, int new_fd) {
+  const auto old_attributes = extended_attributes(old_fd);
+  const auto new_attributes = extended_attributes(new_fd);
+  return old_attributes && new_attributes && *old_attributes == *new_attributes;
 }
 
 /// Writes all of `bytes` at offset 0; false with errno set when it cannot.
@@ -88,10 +191,16 @@ class FileSizeSignalIgnored {
 
 int ScriptFile::open(const std::string& name) {
   close();
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  return open_regular(name);
+}
+
+int ScriptFile::open_regular(const std::string& name) {
+  // Never waits in the open: a FIFO as the script is refused, not waited on.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat st;
-  const int refusal = fstat(fd, &st) != 0 ? errno : write_refusal(st, name);
+  int refusal = fstat(fd, &st) != 0 ? errno : kind_refusal(st);
+  if (refusal == 0) refusal = write_refusal(name);
   if (refusal != 0) {
     ::close(fd);
     return refusal;
@@ -104,11 +213,24 @@ int ScriptFile::open(const std::string& name) {
 }
 
 int ScriptFile::lock() {
-  while (flock(fd_, LOCK_EX) != 0) {
-    if (errno == EBADF && take_lock_through_write_descriptor()) continue;
-    if (errno != EINTR) return errno;
+  for (;;) {
+    while (flock(fd_, LOCK_EX) != 0) {
+      if (errno == EBADF && take_lock_through_write_descriptor()) continue;
+      if (errno != EINTR) return errno;
+    }
+    if (still_at_path()) return 0;
+    // The visit that held the lock replaced the file: its text is the one to count on.
+    const std::string name = name_;
+    close();
+    if (const int error = open_regular(name); error != 0) return error;
   }
-  return 0;
+}
+
+bool ScriptFile::still_at_path() const {
+  struct stat at_path;
+  // A path that cannot be looked at now is left to the rewrite to report.
+  if (stat(name_.c_str(), &at_path) != 0) return true;
+  return at_path.st_dev == held_device_ && at_path.st_ino == held_inode_;
 }
 
 bool ScriptFile::take_lock_through_write_descriptor() {
@@ -141,16 +263,118 @@ int ScriptFile::read_all(std::string& bytes) {
   return 0;
 }
 
-std::optional<std::string> ScriptFile::rewrite(std::string_view text) {
-  if (fd_ < 0) return std::string("it is not open");
-  // Everything that can be done before the write open is done before it: the
-  // system cannot start the script as a program while it is open for writing.
+std::string ScriptFile::replacement_name(std::string_view base_name) {
+  return "." + std::string(base_name) + ".tickard~";
+}
+
+RewriteResult ScriptFile::rewrite(std::string_view text) {
+  RewriteResult result;
+  if (fd_ < 0) {
+    result.failure = "it is not open";
+    return result;
+  }
   const FileSizeSignalIgnored size_signal_ignored;
+  struct stat old, at_path;
+  std::optional<std::string> refusal;
+  if (fstat(fd_, &old) != 0) {
+    refusal = reason("it cannot be looked at", errno);
+  } else if (lstat(name_.c_str(), &at_path) != 0) {
+    refusal = reason("its path cannot be looked at", errno);
+  } else {
+    refusal = replacement_refusal(old, at_path);
+  }
+  if (!refusal) refusal = replace(text, old);
+  if (!refusal) {
+    result.way = RewriteWay::kReplaced;
+    return result;
+  }
+  result.why_in_place = *refusal;
+  result.failure = rewrite_in_place(text);
+  return result;
+}
+
+std::optional<std::string> ScriptFile::replacement_refusal(const struct stat& old,
+                                                           const struct stat& at_path) const {
+  // A new file in its place would turn the link into a file of its own.
+  if (S_ISLNK(at_path.st_mode)) return std::string("its name is a symbolic link");
+  if (at_path.st_dev != held_device_ || at_path.st_ino != held_inode_) {
+    return std::string("another file is at its path");
+  }
+  // Only a start of the script as a program is refused while it is open for
+  // writing; a script that cannot be started keeps the cheaper rewrite, which
+  // on most file systems does not have to push the new text to the disk first.
+  if ((old.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
+    return std::string("it cannot be started as a program");
+  // The other names would keep the old text.
+  if (old.st_nlink > 1) return std::string("it has other hard links");
+  // A new file would belong to this user.
+  if (old.st_uid != geteuid()) return std::string("it belongs to another user");
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptFile::replace(std::string_view text, const struct stat& old) {
+  const std::size_t slash = name_.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : name_.substr(0, slash);
+  const std::string base = slash == std::string::npos ? name_ : name_.substr(slash + 1);
+  const Descriptor dir(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd < 0) return reason("its directory cannot be opened", errno);
+  const std::string temporary = replacement_name(base);
+
+  // Unnamed until it is complete where the file system allows it.
+  Descriptor file(openat(dir.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  bool named = false;
+  if (file.fd < 0) {
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      return reason("the directory takes no new file", errno);
+    }
+    file.fd = create_named(dir.fd, temporary);
+    if (file.fd < 0) return reason("the directory takes no new file", errno);
+    named = true;
+  }
+  // Whatever fails from here on leaves the path as it was and no file behind.
+  const auto give_up = [&](std::string why) {
+    file.reset();
+    if (named) unlinkat(dir.fd, temporary.c_str(), 0);
+    return why;
+  };
+  if (!write_at_start(file.fd, text)) return give_up(reason("writing the new file failed", errno));
+  struct stat made;
+  if (fstat(file.fd, &made) != 0) return give_up(reason("the new file cannot be looked at", errno));
+  // The group first: a change of group clears the set-id bits.
+  if (made.st_gid != old.st_gid && fchown(file.fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    return give_up(reason("the new file cannot have the old file's group", errno));
+  }
+  if (fchmod(file.fd, old.st_mode & 07777) != 0)
+    return give_up(reason("the new file cannot have the old file's mode", errno));
+  if (fstat(file.fd, &made) != 0) return give_up(reason("the new file cannot be looked at", errno));
+  if (made.st_mode != old.st_mode || made.st_uid != old.st_uid || made.st_gid != old.st_gid) {
+    return give_up("the new file would not have the old file's owner and mode");
+  }
+  if (!same_extended_attributes(fd_, file.fd)) {
+    return give_up("the new file would not have the old file's extended attributes");
+  }
+  if (!named && !link_unnamed(file.fd, dir.fd, temporary))
+    return give_up(reason("naming the new file failed", errno));
+  named = true;
+  // Closed before it takes the script's place: a start of the script is never refused.
+  if (::close(std::exchange(file.fd, -1)) != 0) return give_up(reason("closing the new file failed", errno));
+  struct stat still;
+  if (fstatat(dir.fd, base.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0 || still.st_dev != held_device_ ||
+      still.st_ino != held_inode_) {
+    return give_up("another file is at its path");
+  }
+  if (renameat(dir.fd, temporary.c_str(), dir.fd, base.c_str()) != 0) {
+    return give_up(reason("the new file cannot take the old one's place", errno));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptFile::rewrite_in_place(std::string_view text) {
   // Give up the processor first, so the few system calls below start on a
   // fresh time slice: a process put aside while it holds the write descriptor
   // is what stretches the window in which a start would fail.
   sched_yield();
-  const int write_fd = open_for_writing();
+  const int write_fd = open_for_writing(name_);
   if (write_fd < 0) return reason("cannot open it for writing", errno);
   struct stat opened;
   if (fstat(write_fd, &opened) != 0 || opened.st_dev != held_device_ || opened.st_ino != held_inode_) {
@@ -192,15 +416,6 @@ void ScriptFile::restore_old_text(int write_fd) {
 void ScriptFile::restore_old_length(int write_fd) {
   // Best effort: there is nothing left to try when this fails too.
   if (ftruncate(write_fd, static_cast<off_t>(old_text_.size())) != 0) return;
-}
-
-int ScriptFile::open_for_writing() const {
-  for (int attempt = 0;; ++attempt) {
-    const int fd = ::open(name_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd >= 0 || errno != ETXTBSY || attempt == kBusyRetries) return fd;
-    const timespec pause{0, 1000000};
-    nanosleep(&pause, nullptr);
-  }
 }
 
 void ScriptFile::close() {

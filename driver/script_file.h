@@ -1,13 +1,19 @@
 #pragma once
 // The script file of a visit: held through a read-only descriptor under an
-// exclusive lock from the open to the close, and opened for writing only for
-// the moment of the rewrite.
+// exclusive lock from the open to the close, and rewritten by replacing it
+// with a new file wherever that keeps everything the old file had.
 //
 // A script run by the web server through its "#!" line is also the program
 // being started for the next visit, and the system refuses to start a program
-// that any process holds open for writing. Keeping the write descriptor open
-// only while the new text goes in lets the next visit start meanwhile.
+// that any process holds open for writing. A replacement is written as a new
+// file beside the script and renamed over it once complete and closed, so no
+// descriptor of the file at the path is ever open for writing. A script
+// without execute permission cannot be started, so it is rewritten in place,
+// as is one where a new file would differ from the old one (another owner,
+// other links, a symbolic link at the path) or the directory does not allow
+// it; the write descriptor is then held only while the new text goes in.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -16,6 +22,18 @@
 
 namespace tks {
 
+/// How a rewrite put the new text at the script's path.
+enum class RewriteWay {
+  kReplaced,  ///< a new file renamed over the old one
+  kInPlace,   ///< the old file overwritten and cut
+};
+
+struct RewriteResult {
+  RewriteWay way = RewriteWay::kInPlace;
+  std::string why_in_place;              ///< why the file was not replaced; empty when it was
+  std::optional<std::string> failure{};  ///< why the rewrite failed; the old text is then as it was
+};
+
 class ScriptFile {
  public:
   ScriptFile() = default;
@@ -23,32 +41,51 @@ class ScriptFile {
   ScriptFile(const ScriptFile&) = delete;
   ScriptFile& operator=(const ScriptFile&) = delete;
 
-  /// Opens `name` for reading, refusing what could not also be opened for
-  /// reading and writing (a directory, a file without write permission for
-  /// the effective ids, a read-only file system). Returns 0, or the errno
-  /// that explains the refusal.
+  /// Opens `name` for reading without ever waiting (a FIFO), refusing what is
+  /// not a regular file and what could not also be opened for writing (no
+  /// write permission for the effective ids, a read-only file system).
+  /// Returns 0, or the errno that explains the refusal: EISDIR for a
+  /// directory, ENXIO for any other kind of file that is not a regular one.
   int open(const std::string& name);
 
-  /// Waits for the exclusive lock on the whole file. Returns 0 or an errno.
+  /// Waits for the exclusive lock on the whole file. When a visit that held
+  /// the lock meanwhile replaced the file, the file now at the path is opened
+  /// and locked instead, so a visit always reads the newest text. Returns 0,
+  /// or an errno; the file is closed when the new file could not be opened.
   int lock();
 
   /// Reads the whole file from its start. Returns 0 or an errno.
   int read_all(std::string& bytes);
 
-  /// Replaces the file's text with `text`, in place (same inode, same
-  /// permissions, the lock still held). The room is reserved before anything
-  /// is overwritten, so a failure leaves the old text byte for byte as it was
-  /// read. Returns nullopt on success, else the reason it failed.
-  std::optional<std::string> rewrite(std::string_view text);
+  /// Puts `text` at the script's path in place of the text last read, by
+  /// replacement where the script can be started as a program and a new file
+  /// keeps its mode, owner, group, links and extended attributes and the
+  /// directory allows it, else in place. Either
+  /// way a failure leaves the old text byte for byte as it was read.
+  RewriteResult rewrite(std::string_view text);
 
   /// Releases the lock and closes the file; idempotent.
   void close();
 
   bool is_open() const { return fd_ >= 0; }
 
+  /// The name a replacement of the script named `base_name` is written under
+  /// until it is renamed over the script: hidden, and without the script's
+  /// ending, so that a web server neither runs nor lists it. Only the visit
+  /// holding the script's lock uses it, so a file found there is one left by
+  /// a visit killed halfway.
+  static std::string replacement_name(std::string_view base_name);
+
  private:
-  int open_for_writing() const;
+  int open_regular(const std::string& name);
+  bool still_at_path() const;
   bool take_lock_through_write_descriptor();
+  /// Why the file must be rewritten in place; nullopt when it may be replaced.
+  std::optional<std::string> replacement_refusal(const struct stat& old, const struct stat& at_path) const;
+  /// Replaces the file; nullopt on success, else why it was not replaced
+  /// (the path is then untouched).
+  std::optional<std::string> replace(std::string_view text, const struct stat& old);
+  std::optional<std::string> rewrite_in_place(std::string_view text);
   /// `size` is the file's length when it was opened for writing.
   std::optional<std::string> write_in_place(int write_fd, std::string_view text, off_t size);
   void restore_old_text(int write_fd);
@@ -58,7 +95,7 @@ class ScriptFile {
   int fd_ = -1;            ///< the read-only descriptor that holds the lock; -1 when closed
   std::string old_text_;   ///< the bytes last read, to put back when a rewrite fails half-way
   dev_t held_device_ = 0;  ///< device of the file that was opened
-  ino_t held_inode_ = 0;   ///< inode of the file that was opened: the rewrite goes into this one
+  ino_t held_inode_ = 0;   ///< inode of the file that was opened: the rewrite replaces this one
 };
 
 }  // namespace tks

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace tks {
@@ -62,14 +63,31 @@ bool lock_is_free(const fs::path& path) {
   return free;
 }
 
-TEST(ScriptFile, RefusesWhatCouldNotBeOpenedForReadingAndWriting) {
+TEST(ScriptFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
   const TempDir dir;
   fs::create_directory(dir / "folder");
-  ScriptFile file;
-  EXPECT_EQ(file.open((dir / "missing.tks").string()), ENOENT);
-  EXPECT_EQ(file.open((dir / "folder").string()), EISDIR);
-  EXPECT_EQ(file.open((dir / "missing.tks" / "x").string()), ENOENT);
-  EXPECT_FALSE(file.is_open());
+  ASSERT_EQ(mkfifo((dir / "fifo.tks").c_str(), 0666), 0);
+  const struct {
+    std::string name;
+    int error;
+  } cases[] = {
+      {(dir / "missing.tks").string(), ENOENT},
+      {(dir / "missing.tks" / "x").string(), ENOENT},
+      {(dir / "folder").string(), EISDIR},
+      {(dir / "fifo.tks").string(), ENXIO},  // an open that waited for a writer would hang here
+      {"/dev/zero", ENXIO},                  // a read to its end would never end
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // In a child with an alarm, so that a hang fails the case instead of the suite.
+    EXPECT_EQ(in_child([&c] {
+                alarm(20);
+                ScriptFile file;
+                const int error = file.open(c.name);
+                return error == c.error && !file.is_open() ? 0 : 100 + error;
+              }),
+              0);
+  }
 }
 
 TEST(ScriptFile, RefusesAScriptWithoutWritePermission) {
@@ -129,7 +147,17 @@ struct RewriteCase {
   std::string new_text;
 };
 
-TEST(ScriptFile, RewritesInPlace) {
+/// The names in `dir` besides the script and its second name.
+std::vector<std::string> strays(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir / "")) {
+    const std::string name = entry.path().filename().string();
+    if (name != "a.tks" && name != "link.tks") names.push_back(name);
+  }
+  return names;
+}
+
+TEST(ScriptFile, RewritesByReplacementOrInPlace) {
   const std::vector<RewriteCase> cases = {
       {"grows", "count = 1\n", "#!/usr/local/bin/tickard\ngroup commas\ncount = 2\n"},
       {"shrinks and is cut", "#!/usr/local/bin/tickard\nkern 3\ncount = 999\n", "count = 1000\n"},
@@ -137,26 +165,111 @@ TEST(ScriptFile, RewritesInPlace) {
       {"to nothing", "count = 1\n", ""},
       {"from nothing", "", "count = 1\n"},
   };
-  for (const RewriteCase& c : cases) {
+  const struct {
+    const char* name;
+    unsigned mode;
+    bool second_link;  ///< the other name would keep the old text if the file were replaced
+    const char* why_in_place;
+  } ways[] = {
+      {"replaced", 0750, false, ""},
+      {"in place: a second hard link", 0750, true, "it has other hard links"},
+      {"in place: not executable", 0640, false, "it cannot be started as a program"},
+  };
+  for (const auto& way : ways) {
+    for (const RewriteCase& c : cases) {
+      SCOPED_TRACE(c.name + ", " + way.name);
+      const bool in_place = *way.why_in_place != '\0';
+      const TempDir dir;
+      const fs::path path = dir / "a.tks";
+      write_file(path, c.old_text, fs::perms(way.mode));
+      if (way.second_link) fs::create_hard_link(path, dir / "link.tks");
+      struct stat before;
+      ASSERT_EQ(stat(path.c_str(), &before), 0);
+      ScriptFile file;
+      ASSERT_EQ(file.open(path.string()), 0);
+      ASSERT_EQ(file.lock(), 0);
+      std::string text;
+      ASSERT_EQ(file.read_all(text), 0);
+      const RewriteResult result = file.rewrite(c.new_text);
+      EXPECT_EQ(result.failure, std::nullopt);
+      EXPECT_EQ(result.way, in_place ? RewriteWay::kInPlace : RewriteWay::kReplaced);
+      EXPECT_EQ(result.why_in_place, way.why_in_place);
+      file.close();
+      EXPECT_EQ(read_file(path), c.new_text);
+      if (way.second_link) {
+        EXPECT_EQ(read_file(dir / "link.tks"), c.new_text);
+      }
+      struct stat after;
+      ASSERT_EQ(stat(path.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino == before.st_ino, in_place);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_gid, before.st_gid);
+      EXPECT_EQ(strays(dir), std::vector<std::string>{});
+    }
+  }
+}
+
+TEST(ScriptFile, TheLockFollowsAReplacement) {
+  // A visit waiting for the lock while another replaced the script reads the new text, not the old.
+  const TempDir dir;
+  const fs::path path = dir / "a.tks";
+  write_file(path, "count = 1\n", fs::perms(0755));
+  ScriptFile first, waiting;
+  ASSERT_EQ(first.open(path.string()), 0);
+  ASSERT_EQ(waiting.open(path.string()), 0);
+  ASSERT_EQ(first.lock(), 0);
+  std::string text;
+  ASSERT_EQ(first.read_all(text), 0);
+  ASSERT_EQ(first.rewrite("count = 2\n").way, RewriteWay::kReplaced);
+  first.close();
+  ASSERT_EQ(waiting.lock(), 0);
+  ASSERT_EQ(waiting.read_all(text), 0);
+  EXPECT_EQ(text, "count = 2\n");
+  EXPECT_FALSE(lock_is_free(path));
+  const RewriteResult result = waiting.rewrite("count = 3\n");
+  EXPECT_EQ(result.failure, std::nullopt);
+  EXPECT_EQ(result.way, RewriteWay::kReplaced);
+  waiting.close();
+  EXPECT_EQ(read_file(path), "count = 3\n");
+}
+
+TEST(ScriptFile, ALeftOverReplacementIsRemovedAndNothingElse) {
+  const std::string stray = ScriptFile::replacement_name("a.tks");
+  EXPECT_EQ(stray, ".a.tks.tickard~");
+  const struct {
+    std::string name;
+    std::function<void(const fs::path&)> leave;
+    RewriteWay way;
+  } cases[] = {
+      {"a visit killed halfway", [](const fs::path& at) { write_file(at, "count = "); },
+       RewriteWay::kReplaced},
+      {"a directory", [](const fs::path& at) { fs::create_directory(at); }, RewriteWay::kInPlace},
+      {"a symbolic link", [](const fs::path& at) { fs::create_symlink("a.tks", at); }, RewriteWay::kInPlace},
+      {"a file with another name",
+       [](const fs::path& at) {
+         write_file(at, "kept\n");
+         fs::create_hard_link(at, at.parent_path() / "kept");
+       },
+       RewriteWay::kInPlace},
+  };
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const TempDir dir;
     const fs::path path = dir / "a.tks";
-    write_file(path, c.old_text, fs::perms(0640));
-    struct stat before;
-    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    write_file(path, "count = 1\n", fs::perms(0755));
+    c.leave(dir / stray);
     ScriptFile file;
+    std::string text;
     ASSERT_EQ(file.open(path.string()), 0);
     ASSERT_EQ(file.lock(), 0);
-    std::string text;
     ASSERT_EQ(file.read_all(text), 0);
-    EXPECT_EQ(file.rewrite(c.new_text), std::nullopt);
-    EXPECT_FALSE(lock_is_free(path));
+    const RewriteResult result = file.rewrite("count = 2\n");
     file.close();
-    EXPECT_EQ(read_file(path), c.new_text);
-    struct stat after;
-    ASSERT_EQ(stat(path.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(result.failure, std::nullopt);
+    EXPECT_EQ(result.way, c.way) << result.why_in_place;
+    EXPECT_EQ(read_file(path), "count = 2\n");
+    EXPECT_EQ(fs::exists(fs::symlink_status(dir / stray)), c.way == RewriteWay::kInPlace);
   }
 }
 
@@ -174,7 +287,7 @@ TEST(ScriptFile, NoRoomLeavesTheOldTextAsItWas) {
     ScriptFile file;
     std::string text;
     if (file.open(path.string()) != 0 || file.lock() != 0 || file.read_all(text) != 0) return 101;
-    const std::optional<std::string> failure = file.rewrite(new_text);
+    const std::optional<std::string> failure = file.rewrite(new_text).failure;
     if (!failure) return 102;
     return *failure == "no room for the new text: File too large" ? 0 : 103;
   });
@@ -193,7 +306,7 @@ TEST(ScriptFile, DoesNotWriteIntoAFileThatTookItsPlace) {
   ASSERT_EQ(file.read_all(text), 0);
   write_file(dir / "edited.tks", "count = 500\n");
   fs::rename(dir / "edited.tks", path);
-  EXPECT_EQ(file.rewrite("count = 2\n"),
+  EXPECT_EQ(file.rewrite("count = 2\n").failure,
             std::optional<std::string>("another file took its place while it was read"));
   EXPECT_EQ(read_file(path), "count = 500\n");
 }

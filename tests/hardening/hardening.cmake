@@ -6,6 +6,8 @@ tickard_add_tests(tks_hardening_tests GTest::gtest
   ${CMAKE_CURRENT_LIST_DIR}/mixed_load_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kill_mid_visit_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/disk_full_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rewrite_way_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/special_script_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hostile_pictures_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/header_injection_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/special_files_test.cpp

@@ -26,8 +26,8 @@ ARGS = None
 SITE = None
 SERVER = None
 
-MOST_REFUSED_DIRECT_STARTS = 2  # of the concurrent visits, in the direct deployment only
-CONCURRENT_VISITS = 64
+CONCURRENT_VISITS = 128
+CONCURRENT_ROUNDS = 3
 
 
 def setUpModule():
@@ -151,7 +151,14 @@ class ServedCounters(unittest.TestCase):
         self.assertEqual(script.read_bytes(), text)
 
     def test_concurrent_visits_each_count_once(self):
+        # Started through its "#!" line, a script that a visit held open for writing could not be
+        # started ("Text file busy"); replaced instead of rewritten in place, none is ever refused.
         script = self.script("test/busy.tks")
+        for round_number in range(CONCURRENT_ROUNDS):
+            with self.subTest(round=round_number):
+                self.concurrent_round(script)
+
+    def concurrent_round(self, script):
         first = checks.stored_count(script)
         barrier = threading.Barrier(CONCURRENT_VISITS, timeout=60)
         results = [None] * CONCURRENT_VISITS
@@ -171,24 +178,16 @@ class ServedCounters(unittest.TestCase):
         failed = [(i, r if isinstance(r, Exception) else r.status) for i, r in enumerate(results)
                   if r is None or isinstance(r, Exception) or r.status != 200
                   or r.header("Content-Type") != "image/gif"]
-        if SITE.deployment == "direct":
-            # Started through its "#!" line, the script cannot be started while a visit holds it open
-            # for the few system calls of its rewrite ("Text file busy"): the server answers 500 and
-            # nothing is counted. That window can be made small, not closed, so a rare refusal is
-            # allowed here; the interpreter deployment, where it cannot arise, allows none.
-            refused = [f for f in failed if f[1] == 500]
-            self.assertEqual(failed, refused, "visits that failed for another reason than Text file busy")
-            self.assertLessEqual(len(refused), MOST_REFUSED_DIRECT_STARTS,
-                                 "too many visits the server could not start (Text file busy)")
-        else:
-            self.assertEqual(failed, [], "failed visits")
-        answered = [r for r in results if not isinstance(r, Exception) and r is not None and r.status == 200]
-        self.assertEqual(checks.stored_count(script), first + len(answered))
+        self.assertEqual(failed, [], "failed visits")
+        self.assertEqual(checks.stored_count(script), first + CONCURRENT_VISITS)
         self.assertTrue(checks.parses(SITE.tickard, script))
-        # Every answered visitor saw a count of its own: the pictures are those of the counts in turn.
-        shown = sorted(r.body for r in answered)
-        expected = sorted(self.render("test/busy.tks", first + i) for i in range(len(answered)))
+        # Every visitor saw a count of its own: the pictures are those of the counts in turn.
+        shown = sorted(r.body for r in results)
+        expected = sorted(self.render("test/busy.tks", first + i) for i in range(CONCURRENT_VISITS))
         self.assertTrue(shown == expected, "the visitors did not see the counts first, first+1, ... once each")
+        # Nothing but the counter's own files is left beside it.
+        strays = [p.name for p in script.parent.iterdir() if p.name.startswith(".")]
+        self.assertEqual(strays, [])
 
 
 def main():

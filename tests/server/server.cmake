@@ -19,10 +19,6 @@ foreach(deployment direct interpreter)
       --work ${tks_server_work}/${deployment} --deployment ${deployment})
   set_tests_properties(server_http_${deployment} PROPERTIES TIMEOUT 300 LABELS server)
 endforeach()
-# A script started through its "#!" line cannot be started while a visit holds it
-# open for writing; that visit's instant of rewriting grows when the machine is
-# busy, so nothing else of the test suite runs beside this test.
-set_tests_properties(server_http_direct PROPERTIES RUN_SERIAL TRUE)
 
 set(tks_screenshot ${tks_server_work}/artifacts/demo-page.png)
 add_test(NAME server_browser

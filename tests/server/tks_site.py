@@ -196,6 +196,9 @@ class Site:
         for path in self.htdocs.rglob("*"):
             if path.suffix in _REWRITTEN_SUFFIXES:
                 os.chown(path, self.user.pw_uid, self.user.pw_gid)
+                # A counter whose folder the server's user may write is replaced by a new file on
+                # each visit rather than rewritten in place, so its start is never refused.
+                os.chown(path.parent, self.user.pw_uid, self.user.pw_gid)
 
     def write_config(self, port, errorlog=True):
         """Writes lighttpd.conf for this site on 127.0.0.1:`port` and returns its path.
