@@ -159,6 +159,7 @@ void write(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   ParsedRun run(script_for(which), args_for(which));
   state.SetLabel(kNames[which]);
+  tks::settle_before_writing(run.ctx);
   for (auto _ : state) {
     std::string written = tks::write_script(run.ctx);
     benchmark::DoNotOptimize(written);

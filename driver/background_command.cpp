@@ -22,7 +22,7 @@ std::string count_text(const ScriptState& state, std::int64_t value) {
 std::int64_t stored_count(const RunContext& ctx) {
   const ScriptState& s = ctx.state;
   const std::int64_t count = s.vars[kVarCount];
-  if (s.advance != 1 || ctx.inhibited != 0 || ctx.options.no_compile != 0) return count;
+  if (s.advance != 1 || ctx.inhibited != IA_CONCEDE || ctx.options.no_compile != 0) return count;
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(count) +
                                    static_cast<std::uint64_t>(s.increment));
 }

@@ -47,7 +47,7 @@ TEST(BackgroundCommand, Environment) {
       {"inhibited visit",
        [](RunContext& c) {
          c.state.vars[kVarCount] = 10;
-         c.inhibited = 1;
+         c.inhibited = IA_INHIBIT;
        },
        {{"TKSCOUNT", "10"}, {"TKSNEXT", "10"}, {"TKSVER", "3.0"}}},
       {"not rewritten",

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "script/rule_match.h"
+
 namespace tks {
 
 namespace {
@@ -11,23 +13,6 @@ namespace {
 std::string piece_from(const std::string& text, size_t start) {
   const size_t end = text.find_first_of(";=", start);
   return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-bool matches(const std::string& text, const std::string& value, RuleOp op) {
-  if (op == RuleOp::kExact) return text == value;
-  return text.compare(0, value.size(), value) == 0;
-}
-
-bool cookie_condition_holds(const CookieJar& jar, const InhibitRule& rule) {
-  if (!jar.has_table) return false;
-  return std::any_of(jar.table.begin(), jar.table.end(), [&rule](const CookiePair& pair) {
-    return pair.name == rule.name && pair.value && matches(*pair.value, rule.value, rule.op);
-  });
-}
-
-bool variable_condition_holds(const Environment& env, const InhibitRule& rule) {
-  const std::optional<std::string> text = env.get(rule.is_from ? std::string(kFromEnvName) : rule.name);
-  return text && matches(*text, rule.value, rule.op);
 }
 
 }  // namespace
@@ -79,9 +64,8 @@ void look_into_cookie_jar(RunContext& ctx) {
 
 void evaluate_inhibitors(RunContext& ctx) {
   for (const InhibitRule& rule : ctx.state.inhibit_list) {
-    const bool holds =
-        rule.is_cookie ? cookie_condition_holds(ctx.cookies, rule) : variable_condition_holds(ctx.env, rule);
-    if ((rule.condition == 1 && holds) || (rule.condition == -1 && !holds)) ctx.inhibited = rule.action;
+    const bool holds = rule_test_holds(rule, ctx.cookies, ctx.env, PD_TEXT_BEGINS_WITH_VALUE);
+    if (rule_fires(rule, holds)) ctx.inhibited = rule.action;
   }
 }
 

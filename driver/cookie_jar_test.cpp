@@ -72,67 +72,82 @@ TEST(CookieJar, LooksIntoTheJar) {
   }
 }
 
-InhibitRule cookie_rule(const std::string& name, const std::string& value, RuleOp op = RuleOp::kExact,
-                        int condition = 1, int action = 1) {
-  return InhibitRule{op, condition, action, name, value, true, false};
+InhibitRule cookie_rule(const std::string& name, const std::string& value, RuleOp op = RO_EXACT,
+                        RuleCondition condition = RC_WHEN, InhibitAction action = IA_INHIBIT) {
+  return InhibitRule{{op, condition, name, value, true, false}, action};
 }
 
-InhibitRule variable_rule(const std::string& name, const std::string& value, RuleOp op = RuleOp::kExact,
-                          int condition = 1, int action = 1) {
-  return InhibitRule{op, condition, action, name, value, false, false};
+InhibitRule variable_rule(const std::string& name, const std::string& value, RuleOp op = RO_EXACT,
+                          RuleCondition condition = RC_WHEN, InhibitAction action = IA_INHIBIT) {
+  return InhibitRule{{op, condition, name, value, false, false}, action};
 }
 
-InhibitRule from_rule(const std::string& value, RuleOp op = RuleOp::kExact, int condition = 1,
-                      int action = 1) {
-  return InhibitRule{op, condition, action, kFromEnvName, value, false, true};
+InhibitRule from_rule(const std::string& value, RuleOp op = RO_EXACT, RuleCondition condition = RC_WHEN,
+                      InhibitAction action = IA_INHIBIT) {
+  return InhibitRule{{op, condition, kFromEnvName, value, false, true}, action};
 }
 
 struct InhibitCase {
   std::string name;
   std::vector<InhibitRule> rules;
   std::map<std::string, std::string> env;
-  int inhibited;
+  InhibitAction inhibited;
 };
 
 TEST(Inhibitors, LastApplyingRuleDecides) {
   const std::vector<InhibitCase> cases = {
-      {"no rules", {}, {{"HTTP_COOKIE", "visited=yes"}}, 0},
-      {"cookie matches exactly", {cookie_rule("visited", "yes")}, {{"HTTP_COOKIE", "visited=yes"}}, 1},
-      {"cookie unset, when", {cookie_rule("visited", "yes")}, {}, 0},
-      {"cookie unset, unless", {cookie_rule("visited", "yes", RuleOp::kExact, -1)}, {}, 1},
+      {"no rules", {}, {{"HTTP_COOKIE", "visited=yes"}}, IA_CONCEDE},
+      {"cookie matches exactly",
+       {cookie_rule("visited", "yes")},
+       {{"HTTP_COOKIE", "visited=yes"}},
+       IA_INHIBIT},
+      {"cookie unset, when", {cookie_rule("visited", "yes")}, {}, IA_CONCEDE},
+      {"cookie unset, unless", {cookie_rule("visited", "yes", RO_EXACT, RC_UNLESS)}, {}, IA_INHIBIT},
       {"prefix matches",
-       {cookie_rule("visited", "yes", RuleOp::kPrefix)},
+       {cookie_rule("visited", "yes", RO_PREFIX)},
        {{"HTTP_COOKIE", "a=1; visited=yes2"}},
-       1},
+       IA_INHIBIT},
       {"exact does not match longer",
        {cookie_rule("visited", "yes")},
        {{"HTTP_COOKIE", "a=1; visited=yes2"}},
-       0},
+       IA_CONCEDE},
       {"empty prefix matches anything",
-       {cookie_rule("visited", "", RuleOp::kPrefix)},
+       {cookie_rule("visited", "", RO_PREFIX)},
        {{"HTTP_COOKIE", "visited=x"}},
-       1},
-      {"first entry of that name is searched on", {cookie_rule("v", "2")}, {{"HTTP_COOKIE", "v=1; v=2"}}, 1},
-      {"nameless entry matches nothing", {cookie_rule("", "c")}, {{"HTTP_COOKIE", "x=ab=c"}}, 0},
+       IA_INHIBIT},
+      {"first entry of that name is searched on",
+       {cookie_rule("v", "2")},
+       {{"HTTP_COOKIE", "v=1; v=2"}},
+       IA_INHIBIT},
+      {"nameless entry matches nothing", {cookie_rule("", "c")}, {{"HTTP_COOKIE", "x=ab=c"}}, IA_CONCEDE},
       {"inhibit then concede",
-       {cookie_rule("a", "1"), cookie_rule("a", "1", RuleOp::kExact, 1, 0)},
+       {cookie_rule("a", "1"), cookie_rule("a", "1", RO_EXACT, RC_WHEN, IA_CONCEDE)},
        {{"HTTP_COOKIE", "a=1"}},
-       0},
+       IA_CONCEDE},
       {"concede that does not apply changes nothing",
-       {cookie_rule("a", "1"), cookie_rule("a", "2", RuleOp::kExact, 1, 0)},
+       {cookie_rule("a", "1"), cookie_rule("a", "2", RO_EXACT, RC_WHEN, IA_CONCEDE)},
        {{"HTTP_COOKIE", "a=1"}},
-       1},
-      {"variable matches", {variable_rule("REMOTE_ADDR", "127.0.0.1")}, {{"REMOTE_ADDR", "127.0.0.1"}}, 1},
+       IA_INHIBIT},
+      {"variable matches",
+       {variable_rule("REMOTE_ADDR", "127.0.0.1")},
+       {{"REMOTE_ADDR", "127.0.0.1"}},
+       IA_INHIBIT},
       {"variable prefix",
-       {variable_rule("REMOTE_ADDR", "10.", RuleOp::kPrefix)},
+       {variable_rule("REMOTE_ADDR", "10.", RO_PREFIX)},
        {{"REMOTE_ADDR", "10.1.2.3"}},
-       1},
-      {"variable unset, when", {variable_rule("REMOTE_ADDR", "127.0.0.1")}, {}, 0},
-      {"variable unset, unless", {variable_rule("REMOTE_ADDR", "127.0.0.1", RuleOp::kExact, -1)}, {}, 1},
-      {"variable set but different, unless", {variable_rule("X", "a", RuleOp::kExact, -1)}, {{"X", "b"}}, 1},
-      {"from matches", {from_rule("me@example.org")}, {{"HTTP_FROM", "me@example.org"}}, 1},
-      {"from unset", {from_rule("me@example.org")}, {}, 0},
-      {"a cookie named like a variable is no variable", {cookie_rule("X", "1")}, {{"X", "1"}}, 0},
+       IA_INHIBIT},
+      {"variable unset, when", {variable_rule("REMOTE_ADDR", "127.0.0.1")}, {}, IA_CONCEDE},
+      {"variable unset, unless",
+       {variable_rule("REMOTE_ADDR", "127.0.0.1", RO_EXACT, RC_UNLESS)},
+       {},
+       IA_INHIBIT},
+      {"variable set but different, unless",
+       {variable_rule("X", "a", RO_EXACT, RC_UNLESS)},
+       {{"X", "b"}},
+       IA_INHIBIT},
+      {"from matches", {from_rule("me@example.org")}, {{"HTTP_FROM", "me@example.org"}}, IA_INHIBIT},
+      {"from unset", {from_rule("me@example.org")}, {}, IA_CONCEDE},
+      {"a cookie named like a variable is no variable", {cookie_rule("X", "1")}, {{"X", "1"}}, IA_CONCEDE},
   };
   for (const InhibitCase& c : cases) {
     SCOPED_TRACE(c.name);

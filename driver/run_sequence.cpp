@@ -163,6 +163,7 @@ void compile(RunContext& ctx, ScriptFile& file) {
   take_count_from_command_line(ctx);
   if (ctx.options.no_redirect && ctx.state.redirect_mode > 0) ctx.state.advance = 0;
   if (ctx.state.advance == 1) evaluate_inhibitors(ctx);
+  settle_before_writing(ctx);
   store_script_text(ctx, file, write_script(ctx));
   ctx.printer.report_debug("Returned from the compiler");
 }

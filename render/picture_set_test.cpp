@@ -42,14 +42,14 @@ TEST(PictureSet, ReadsGifGdAndXbmFiles) {
     paint(picture.get(), 3, 0, 1, 1, kRed);
     make_transparent(picture.get(), kRed);
     if (form == "gif") save_gif(picture.get(), name);
-    if (form == "gd 1.x") save_gd(picture.get(), name, GdForm::k1x);
-    if (form == "gd 2.x") save_gd(picture.get(), name, GdForm::k2xPalette);
+    if (form == "gd 1.x") save_gd(picture.get(), name, GF_1X);
+    if (form == "gd 2.x") save_gd(picture.get(), name, GF_2X_PALETTE);
     if (form == "gd 2.x true colour") {
       Picture true_colour(gdImageCreateTrueColor(4, 3));
       gdImageCopy(true_colour.get(), picture.get(), 0, 0, 0, 0, 4, 3);
       gdImageSetPixel(true_colour.get(), 3, 0, gdTrueColor(kRed.red, kRed.green, kRed.blue));
       gdImageColorTransparent(true_colour.get(), gdTrueColor(kRed.red, kRed.green, kRed.blue));
-      save_gd(true_colour.get(), name, GdForm::k2xTrueColour);
+      save_gd(true_colour.get(), name, GF_2X_TRUE_COLOUR);
     }
     if (form == "xbm") save_xbm({"....", "....", ".#.."}, name);
     RunFixture f;
@@ -77,7 +77,7 @@ TEST(PictureSet, ReadsGifGdAndXbmFiles) {
 TEST(PictureSet, ShortOrStrangeGdFilesAreNotPictures) {
   TempDir dir;
   Picture picture = solid_picture(4, 3, kWhite);
-  save_gd(picture.get(), dir.file("whole.gd"), GdForm::k2xPalette);
+  save_gd(picture.get(), dir.file("whole.gd"), GF_2X_PALETTE);
   std::string bytes;
   {
     std::FILE* file = std::fopen(dir.file("whole.gd").c_str(), "rb");

@@ -143,7 +143,7 @@ TEST(RenderCounter, PictureAnswerHasHeadersAndAGif) {
          visited_cookie(f.ctx);
          f.ctx.state.relay_list.push_back(cookie_relay("http://example.org/again", "visited", "yes"));
          RelayRule serve = cookie_relay("", "visited", "yes");
-         serve.action = 0;
+         serve.action = RA_SERVE;
          serve.url.reset();
          f.ctx.state.relay_list.push_back(serve);
        },

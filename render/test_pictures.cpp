@@ -87,29 +87,29 @@ void save_gd(gdImagePtr picture, const std::string& name, GdForm form) {
     word(value >> 16 & 0xFFFF);
     word(value & 0xFFFF);
   };
-  if (form != GdForm::k1x) word(form == GdForm::k2xTrueColour ? 0xFFFE : 0xFFFF);
+  if (form != GF_1X) word(form == GF_2X_TRUE_COLOUR ? 0xFFFE : 0xFFFF);
   word(gdImageSX(picture));
   word(gdImageSY(picture));
   const int transparent = gdImageGetTransparent(picture);
-  if (form == GdForm::k1x) {
+  if (form == GF_1X) {
     bytes += static_cast<char>(gdImageColorsTotal(picture));
     word(transparent < 0 ? 257 : transparent);
   } else {
-    bytes += static_cast<char>(form == GdForm::k2xTrueColour ? 1 : 0);
-    if (form == GdForm::k2xPalette) word(gdImageColorsTotal(picture));
+    bytes += static_cast<char>(form == GF_2X_TRUE_COLOUR ? 1 : 0);
+    if (form == GF_2X_PALETTE) word(gdImageColorsTotal(picture));
     int32(transparent);
   }
-  if (form != GdForm::k2xTrueColour) {
+  if (form != GF_2X_TRUE_COLOUR) {
     for (int i = 0; i < gdMaxColors; ++i) {
       bytes += static_cast<char>(picture->red[i]);
       bytes += static_cast<char>(picture->green[i]);
       bytes += static_cast<char>(picture->blue[i]);
-      if (form == GdForm::k2xPalette) bytes += static_cast<char>(picture->alpha[i]);
+      if (form == GF_2X_PALETTE) bytes += static_cast<char>(picture->alpha[i]);
     }
   }
   for (int y = 0; y < gdImageSY(picture); ++y) {
     for (int x = 0; x < gdImageSX(picture); ++x) {
-      if (form == GdForm::k2xTrueColour) {
+      if (form == GF_2X_TRUE_COLOUR) {
         int32(gdImageGetTrueColorPixel(picture, x, y));
       } else {
         bytes += static_cast<char>(gdImageGetPixel(picture, x, y));

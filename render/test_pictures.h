@@ -59,8 +59,8 @@ class TempDir {
 
 void save_gif(gdImagePtr picture, const std::string& name);
 /// The gd file formats, written here since gd itself may be built without them.
-enum class GdForm { k1x, k2xPalette, k2xTrueColour };
-void save_gd(gdImagePtr picture, const std::string& name, GdForm form = GdForm::k2xPalette);
+enum GdForm : int { GF_1X, GF_2X_PALETTE, GF_2X_TRUE_COLOUR };
+void save_gd(gdImagePtr picture, const std::string& name, GdForm form = GF_2X_PALETTE);
 /// An XBM file of `rows` ("#" for a set bit, anything else clear).
 void save_xbm(const std::vector<std::string>& rows, const std::string& name);
 void save_text(const std::string& text, const std::string& name);

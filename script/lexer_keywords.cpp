@@ -2,25 +2,27 @@
 
 #include <array>
 
+#include "script/rules.h"
+#include "script/tables.h"
 #include "script/token.h"
 
 namespace tks {
 
 namespace {
 
-constexpr KeywordKind P = KeywordKind::kPlain;
-constexpr KeywordKind V = KeywordKind::kValued;
-constexpr KeywordKind C = KeywordKind::kComputed;
+constexpr KeywordKind P = KK_PLAIN;
+constexpr KeywordKind V = KK_VALUED;
+constexpr KeywordKind C = KK_COMPUTED;
 
 // The words never overlap, so one table serves the frame styles, the
 // variables and the keywords alike.
 constexpr auto kKeywords = std::to_array<Keyword>({
     // Frame styles, valued by FrameStyle (`none` is its own keyword).
-    {"popup", TK_FRAMESTYLE, V, 1},
-    {"button", TK_FRAMESTYLE, V, 2},
-    {"defaultbutton", TK_FRAMESTYLE, V, 3},
-    {"shadow", TK_FRAMESTYLE, V, 4},
-    {"box", TK_FRAMESTYLE, V, 5},
+    {"popup", TK_FRAMESTYLE, V, FS_POPUP},
+    {"button", TK_FRAMESTYLE, V, FS_BUTTON},
+    {"defaultbutton", TK_FRAMESTYLE, V, FS_DEFAULTBUTTON},
+    {"shadow", TK_FRAMESTYLE, V, FS_SHADOW},
+    {"box", TK_FRAMESTYLE, V, FS_BOX},
     // Variables, valued by their index into ScriptState::vars.
     {"a", TK_VARIABLE, V, 0},
     {"b", TK_VARIABLE, V, 1},
@@ -70,49 +72,49 @@ constexpr auto kKeywords = std::to_array<Keyword>({
     {"else", TK_ELSE, P, 0},
     {"otherwise", TK_ELSE, P, 0},
     // Families.
-    {"inhibit", TK_INHIBIT, V, 1},
-    {"concede", TK_INHIBIT, V, 0},
-    {"relay", TK_RELAY, V, 1},
-    {"serve", TK_RELAY, V, 0},
-    {"comma", TK_SEPARATOR, V, 0},
-    {"colon", TK_SEPARATOR, V, 1},
-    {"dash", TK_SEPARATOR, V, 2},
-    {"time", TK_SEPARATOR, V, 3},
-    {"zone", TK_SEPARATOR, V, 4},
-    {"stz", TK_TIMEZONE, V, 0},
-    {"utc", TK_TIMEZONE, V, 1},
-    {"gif", TK_FORMAT, V, 1},
-    {"gd", TK_FORMAT, V, 2},
-    {"xbm", TK_FORMAT, V, 3},
-    {"left", TK_LEFTRIGHT, V, -1},
-    {"right", TK_LEFTRIGHT, V, 1},
-    {"up", TK_UPDOWN, V, -1},
-    {"down", TK_UPDOWN, V, 1},
-    {"top", TK_TOPBOTTOM, V, -1},
-    {"bottom", TK_TOPBOTTOM, V, 1},
-    {"middle", TK_MIDDLE, V, 0},
-    {"center", TK_CENTER, V, 0},
+    {"inhibit", TK_INHIBIT, V, IA_INHIBIT},
+    {"concede", TK_INHIBIT, V, IA_CONCEDE},
+    {"relay", TK_RELAY, V, RA_RELAY},
+    {"serve", TK_RELAY, V, RA_SERVE},
+    {"comma", TK_SEPARATOR, V, TC_COMMA},
+    {"colon", TK_SEPARATOR, V, TC_COLON},
+    {"dash", TK_SEPARATOR, V, TC_DASH},
+    {"time", TK_SEPARATOR, V, TC_TIME},
+    {"zone", TK_SEPARATOR, V, TC_ZONE},
+    {"stz", TK_TIMEZONE, V, TZ_LOCAL},
+    {"utc", TK_TIMEZONE, V, TZ_UTC},
+    {"gif", TK_FORMAT, V, PF_GIF},
+    {"gd", TK_FORMAT, V, PF_GD},
+    {"xbm", TK_FORMAT, V, PF_XBM},
+    {"left", TK_LEFTRIGHT, V, PL_LEADING},
+    {"right", TK_LEFTRIGHT, V, PL_TRAILING},
+    {"up", TK_UPDOWN, V, PL_LEADING},
+    {"down", TK_UPDOWN, V, PL_TRAILING},
+    {"top", TK_TOPBOTTOM, V, PL_LEADING},
+    {"bottom", TK_TOPBOTTOM, V, PL_TRAILING},
+    {"middle", TK_MIDDLE, V, PL_MIDDLE},
+    {"center", TK_CENTER, V, PL_MIDDLE},
     {"none", TK_NONE, V, 0},
-    {"head", TK_KERNCLASS, V, 0},
-    {"tail", TK_KERNCLASS, V, 1},
-    {"digits", TK_KERNCLASS, V, 2},
-    {"commas", TK_KERNCLASS, V, 3},
-    {"spaces", TK_KERNCLASS, V, 4},
-    {"dots", TK_KERNCLASS, V, 5},
-    {"dashes", TK_KERNCLASS, V, 6},
-    {"colons", TK_KERNCLASS, V, 7},
-    {"plusses", TK_KERNCLASS, V, 8},
-    {"minuses", TK_KERNCLASS, V, 9},
-    {"times", TK_KERNCLASS, V, 10},
-    {"zones", TK_KERNCLASS, V, 11},
-    {"when", TK_WHEN, V, 1},
-    {"unless", TK_WHEN, V, -1},
-    {"yearly", TK_PERIOD, V, 1},
-    {"annually", TK_PERIOD, V, 1},
-    {"annualy", TK_PERIOD, V, 1},
-    {"monthly", TK_PERIOD, V, 2},
-    {"daily", TK_PERIOD, V, 3},
-    {"weekly", TK_PERIOD, V, -1},
+    {"head", TK_KERNCLASS, V, KC_HEAD},
+    {"tail", TK_KERNCLASS, V, KC_TAIL},
+    {"digits", TK_KERNCLASS, V, KC_DIGITS},
+    {"commas", TK_KERNCLASS, V, KC_COMMAS},
+    {"spaces", TK_KERNCLASS, V, KC_SPACES},
+    {"dots", TK_KERNCLASS, V, KC_DOTS},
+    {"dashes", TK_KERNCLASS, V, KC_DASHES},
+    {"colons", TK_KERNCLASS, V, KC_COLONS},
+    {"plusses", TK_KERNCLASS, V, KC_PLUSSES},
+    {"minuses", TK_KERNCLASS, V, KC_MINUSES},
+    {"times", TK_KERNCLASS, V, KC_TIMES},
+    {"zones", TK_KERNCLASS, V, KC_ZONES},
+    {"when", TK_WHEN, V, RC_WHEN},
+    {"unless", TK_WHEN, V, RC_UNLESS},
+    {"yearly", TK_PERIOD, V, RP_YEARLY},
+    {"annually", TK_PERIOD, V, RP_YEARLY},
+    {"annualy", TK_PERIOD, V, RP_YEARLY},
+    {"monthly", TK_PERIOD, V, RP_MONTHLY},
+    {"daily", TK_PERIOD, V, RP_DAILY},
+    {"weekly", TK_PERIOD, V, RP_WEEKLY},
     // Numbers computed as they are read.
     {"now", TK_NUMBER, C, CW_NOW},
     {"random", TK_NUMBER, C, CW_RANDOM},

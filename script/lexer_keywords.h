@@ -8,10 +8,10 @@
 namespace tks {
 
 /// What a known word does to `token_value`.
-enum class KeywordKind {
-  kPlain,     ///< sets no value
-  kValued,    ///< sets `value`
-  kComputed,  ///< `value` is a ComputedWord; the lexer computes the number
+enum KeywordKind : int {
+  KK_PLAIN,     ///< sets no value
+  KK_VALUED,    ///< sets `value`
+  KK_COMPUTED,  ///< `value` is a ComputedWord; the lexer computes the number
 };
 
 /// The words whose number is computed at the moment they are read.

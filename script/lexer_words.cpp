@@ -31,12 +31,12 @@ int Lexer::Impl::classify_word() {
   const Keyword* keyword = find_keyword(text());
   if (keyword == nullptr) return kDropped;
   switch (keyword->kind) {
-    case KeywordKind::kPlain:
+    case KK_PLAIN:
       break;
-    case KeywordKind::kValued:
+    case KK_VALUED:
       owner.token_value = keyword->value;
       break;
-    case KeywordKind::kComputed:
+    case KK_COMPUTED:
       owner.token_value = computed_value(static_cast<int>(keyword->value));
       break;
   }

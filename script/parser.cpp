@@ -43,8 +43,8 @@ ParseResult Parser::parse_statement() {
     case TK_KERN:       return parse_kern();
     case TK_ALIGN:      return parse_align();
     case TK_SHIFT:      return parse_shift();
-    case TK_VERTICAL:   return parse_vertical(1);
-    case TK_HORIZONTAL: return parse_vertical(0);
+    case TK_VERTICAL:   return parse_direction(token);
+    case TK_HORIZONTAL: return parse_direction(token);
 
     // Counter text.
     case TK_SEPARATOR:  return parse_text_char(static_cast<int>(lexer_.token_value));
@@ -60,8 +60,8 @@ ParseResult Parser::parse_statement() {
 
     // Counting and time.
     case TK_VARIABLE:   return parse_assignment(static_cast<int>(lexer_.token_value));
-    case TK_SIGNED:     return parse_signedness(1);
-    case TK_UNSIGNED:   return parse_signedness(0);
+    case TK_SIGNED:     return parse_signedness(token);
+    case TK_UNSIGNED:   return parse_signedness(token);
     case TK_INCREMENT:  return parse_increment();
     case TK_FUDGE:      return parse_fudge();
     case TK_SIGMA:      return parse_sigma();
@@ -77,8 +77,8 @@ ParseResult Parser::parse_statement() {
     case TK_REDIRECT:   return parse_redirect();
     case TK_COOKIE:     return parse_cookie();
     case TK_FORK:       return parse_fork();
-    case TK_INHIBIT:    return parse_inhibit(static_cast<int>(lexer_.token_value));
-    case TK_RELAY:      return parse_relay(static_cast<int>(lexer_.token_value));
+    case TK_INHIBIT:    return parse_inhibit(static_cast<InhibitAction>(lexer_.token_value));
+    case TK_RELAY:      return parse_relay(static_cast<RelayAction>(lexer_.token_value));
 
     // Blocks and control flow.
     case '{':           return parse_begin();

@@ -83,8 +83,8 @@ ParseResult Parser::parse_assignment(int index) {
 }
 
 // signed | unsigned
-ParseResult Parser::parse_signedness(int is_signed) {
-  if (storing()) state_.signed_count = is_signed;
+ParseResult Parser::parse_signedness(int word) {
+  if (storing()) state_.signed_count = word == TK_SIGNED ? 1 : 0;
   return PR_DONE;
 }
 

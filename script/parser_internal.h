@@ -32,12 +32,12 @@ struct ValueRead {
 
 /// The subject and value of an inhibit or relay condition, as read from the script.
 /// A text is none only when its copy ran out of memory; the rule is then dropped.
-struct RuleCondition {
-  Text name;                   ///< cookie or environment variable name
-  bool is_cookie = false;      ///< `name` names a cookie
-  bool is_from = false;        ///< a `from` condition; `name` is kFromEnvName
-  RuleOp op = RuleOp::kExact;  ///< `=` exact, `:=` prefix
-  Text value;                  ///< the text compared with
+struct RuleSubject {
+  Text name;               ///< cookie or environment variable name
+  bool is_cookie = false;  ///< `name` names a cookie
+  bool is_from = false;    ///< a `from` condition; `name` is kFromEnvName
+  RuleOp op = RO_EXACT;    ///< `=` exact, `:=` prefix
+  Text value;              ///< the text compared with
 };
 
 /// The red, green and blue fields of one colour setting in ScriptState.
@@ -100,7 +100,8 @@ class Parser {
   void set_alignment(bool horizontal, int kern_class, int where, int offset);
   ParseResult parse_shift();
   ParseResult parse_shift_amount(int& flag, unsigned& pixels);
-  ParseResult parse_vertical(int value);
+  /// `word` is TK_VERTICAL or TK_HORIZONTAL.
+  ParseResult parse_direction(int word);
 
   // --- Counter text and script options (parser_text.cpp) ---
   ParseResult parse_text_char(int id);
@@ -113,7 +114,8 @@ class Parser {
 
   // --- Counting and time (parser_counting.cpp) ---
   ParseResult parse_assignment(int index);
-  ParseResult parse_signedness(int is_signed);
+  /// `word` is TK_SIGNED or TK_UNSIGNED.
+  ParseResult parse_signedness(int word);
   ParseResult parse_increment();
   ParseResult parse_fudge();
   ParseResult parse_sigma();
@@ -129,12 +131,12 @@ class Parser {
   ParseResult parse_fork();
 
   // --- Rules (parser_rules.cpp) ---
-  ParseResult parse_inhibit(int action);
-  ParseResult parse_relay(int action);
-  ParseResult parse_relay_condition(int action, Text url, int condition);
+  ParseResult parse_inhibit(InhibitAction action);
+  ParseResult parse_relay(RelayAction action);
+  ParseResult parse_relay_condition(RelayAction action, Text url, RuleCondition when);
   /// Reads a condition's subject and value; false, with the statement's result in
   /// `failure`, when it is malformed or cut off.
-  bool read_condition(RuleCondition& condition, ParseResult& failure);
+  bool read_condition(RuleSubject& subject, ParseResult& failure);
 
   // --- Blocks and control flow (parser_blocks.cpp) ---
   ParseResult parse_begin();

@@ -160,14 +160,16 @@ ParseResult Parser::parse_shift_amount(int& flag, unsigned& pixels) {
 }
 
 // vertical [default] | horizontal [default]
-ParseResult Parser::parse_vertical(int value) {
+ParseResult Parser::parse_direction(int word) {
   const int token = next();
+  // `vertical default` is the built-in direction, horizontal.
+  bool vertical = word == TK_VERTICAL;
   if (token == TK_DEFAULT) {
-    value = 0;
+    vertical = false;
   } else {
     unread(token);
   }
-  if (storing()) state_.vertical = value;
+  if (storing()) state_.vertical = vertical ? 1 : 0;
   return PR_DONE;
 }
 

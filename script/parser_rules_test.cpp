@@ -10,8 +10,8 @@ using testing::run_statement_cases;
 using testing::StateChange;
 using testing::syntax_error;
 
-InhibitRule inhibit_rule(RuleOp op, int condition, int action, std::string name, std::string value,
-                         bool is_cookie, bool is_from = false) {
+InhibitRule inhibit_rule(RuleOp op, RuleCondition condition, InhibitAction action, std::string name,
+                         std::string value, bool is_cookie, bool is_from = false) {
   InhibitRule rule;
   rule.op = op;
   rule.condition = condition;
@@ -23,12 +23,12 @@ InhibitRule inhibit_rule(RuleOp op, int condition, int action, std::string name,
   return rule;
 }
 
-RelayRule relay_rule(Text url, RuleOp op, int condition, std::string name, std::string value, bool is_cookie,
-                     bool is_from = false) {
+RelayRule relay_rule(Text url, RuleOp op, RuleCondition condition, std::string name, std::string value,
+                     bool is_cookie, bool is_from = false) {
   RelayRule rule;
   rule.op = op;
   rule.condition = condition;
-  rule.action = url ? 1 : 0;
+  rule.action = url ? RA_RELAY : RA_SERVE;
   rule.name = std::move(name);
   rule.value = std::move(value);
   rule.is_cookie = is_cookie;
@@ -40,31 +40,33 @@ RelayRule relay_rule(Text url, RuleOp op, int condition, std::string name, std::
 TEST(ParserRules, AcceptedForms) {
   run_script_cases({
       {"inhibit when cookie", "inhibit when cookie \"c\" = \"v\"",
-       [](ScriptState& s) { s.add_inhibit_rule(inhibit_rule(RuleOp::kExact, 1, 1, "c", "v", true)); }},
+       [](ScriptState& s) {
+         s.add_inhibit_rule(inhibit_rule(RO_EXACT, RC_WHEN, IA_INHIBIT, "c", "v", true));
+       }},
       {"concede unless variable prefix", "concede unless \"REMOTE_ADDR\" := \"10.\"",
        [](ScriptState& s) {
-         s.add_inhibit_rule(inhibit_rule(RuleOp::kPrefix, -1, 0, "REMOTE_ADDR", "10.", false));
+         s.add_inhibit_rule(inhibit_rule(RO_PREFIX, RC_UNLESS, IA_CONCEDE, "REMOTE_ADDR", "10.", false));
        }},
       {"inhibit when from", "inhibit when from \"a@b\"",
        [](ScriptState& s) {
-         s.add_inhibit_rule(inhibit_rule(RuleOp::kExact, 1, 1, kFromEnvName, "a@b", false, true));
+         s.add_inhibit_rule(inhibit_rule(RO_EXACT, RC_WHEN, IA_INHIBIT, kFromEnvName, "a@b", false, true));
        }},
       {"rules keep script order", "inhibit when \"A\" = \"1\" concede when \"B\" = \"2\"",
        [](ScriptState& s) {
-         s.add_inhibit_rule(inhibit_rule(RuleOp::kExact, 1, 1, "A", "1", false));
-         s.add_inhibit_rule(inhibit_rule(RuleOp::kExact, 1, 0, "B", "2", false));
+         s.add_inhibit_rule(inhibit_rule(RO_EXACT, RC_WHEN, IA_INHIBIT, "A", "1", false));
+         s.add_inhibit_rule(inhibit_rule(RO_EXACT, RC_WHEN, IA_CONCEDE, "B", "2", false));
        }},
       {"inhibit none", "inhibit when cookie \"c\" = \"v\" concede when \"X\" = \"y\" inhibit none", nullptr},
       {"relay when cookie", "relay \"u\" when cookie \"c\" = \"v\"",
-       [](ScriptState& s) { s.add_relay_rule(relay_rule("u", RuleOp::kExact, 1, "c", "v", true)); }},
+       [](ScriptState& s) { s.add_relay_rule(relay_rule("u", RO_EXACT, RC_WHEN, "c", "v", true)); }},
       {"serve unless variable", "serve unless \"X\" := \"y\"",
        [](ScriptState& s) {
-         s.add_relay_rule(relay_rule(std::nullopt, RuleOp::kPrefix, -1, "X", "y", false));
+         s.add_relay_rule(relay_rule(std::nullopt, RO_PREFIX, RC_UNLESS, "X", "y", false));
        }},
       {"relay from",
        "relay $TARGET when from \"a@b\"",
        [](ScriptState& s) {
-         s.add_relay_rule(relay_rule("http://x/", RuleOp::kExact, 1, kFromEnvName, "a@b", false, true));
+         s.add_relay_rule(relay_rule("http://x/", RO_EXACT, RC_WHEN, kFromEnvName, "a@b", false, true));
        },
        "",
        0,

@@ -10,9 +10,30 @@
 namespace tks {
 
 /// How a rule compares the tested text with its value.
-enum class RuleOp {
-  kExact,   ///< written " = ": the texts are equal
-  kPrefix,  ///< written " := ": one text begins with the other
+enum RuleOp : int {
+  RO_EXACT,   ///< written " = ": the texts are equal
+  RO_PREFIX,  ///< written " := ": one text begins with the other
+};
+
+/// Whether a rule fires when its test holds or when it fails. The values are
+/// those the keyword table gives `when` and `unless`.
+enum RuleCondition : int {
+  RC_WHEN = 1,     ///< `when`: fires when the test holds
+  RC_UNLESS = -1,  ///< `unless`: fires when the test fails
+};
+
+/// What an inhibit-family rule does when it fires: the keyword table's values
+/// for `inhibit` and `concede`, and what `RunContext::inhibited` holds.
+enum InhibitAction : int {
+  IA_CONCEDE = 0,  ///< the visit counts after all
+  IA_INHIBIT = 1,  ///< the visit does not count
+};
+
+/// What a relay-family rule does when it fires: the keyword table's values for
+/// `relay` and `serve`.
+enum RelayAction : int {
+  RA_SERVE = 0,  ///< the visitor is served here after all
+  RA_RELAY = 1,  ///< the visitor is sent to the rule's URL
 };
 
 /// The environment variable that `from` conditions test.
@@ -20,27 +41,25 @@ inline constexpr const char* kFromEnvName = "HTTP_FROM";
 /// The environment variable the cookie jar is read from.
 inline constexpr const char* kCookieEnvName = "HTTP_COOKIE";
 
-/// One `inhibit`/`concede` rule.
-struct InhibitRule {
-  RuleOp op = RuleOp::kExact;  ///< exact or prefix comparison
-  int condition = 1;           ///< 1 `when`, -1 `unless`
-  int action = 1;              ///< 1 `inhibit`, 0 `concede`
-  std::string name;            ///< cookie or environment variable name
-  std::string value;           ///< the text compared with
-  bool is_cookie = false;      ///< `name` names a cookie, not a variable
-  bool is_from = false;        ///< a `from` rule: `name` is kFromEnvName
+/// What every rule tests: a cookie or an environment variable against a value.
+struct RuleTest {
+  RuleOp op = RO_EXACT;               ///< exact or prefix comparison
+  RuleCondition condition = RC_WHEN;  ///< `when` or `unless`
+  std::string name;                   ///< cookie or environment variable name
+  std::string value;                  ///< the text compared with
+  bool is_cookie = false;             ///< `name` names a cookie, not a variable
+  bool is_from = false;               ///< a `from` rule: `name` is kFromEnvName
 };
 
-/// One `relay`/`serve` rule: an inhibit rule's fields plus the target.
-struct RelayRule {
-  RuleOp op = RuleOp::kExact;  ///< exact or (reversed) prefix comparison
-  int condition = 1;           ///< 1 `when`, -1 `unless`
-  int action = 1;              ///< 1 `relay`, 0 `serve`
-  std::string name;            ///< cookie or environment variable name
-  std::string value;           ///< the text compared with
-  bool is_cookie = false;      ///< `name` names a cookie, not a variable
-  bool is_from = false;        ///< a `from` rule: `name` is kFromEnvName
-  Text url;                    ///< target of a relay rule; none for serve
+/// One `inhibit`/`concede` rule.
+struct InhibitRule : RuleTest {
+  InhibitAction action = IA_INHIBIT;
+};
+
+/// One `relay`/`serve` rule.
+struct RelayRule : RuleTest {
+  RelayAction action = RA_RELAY;
+  Text url;  ///< target of a relay rule; none for serve
 };
 
 /// Bits of `ScriptState::rule_flags`.

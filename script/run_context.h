@@ -21,7 +21,7 @@ struct RunContext {
   RunOptions options;       ///< what the command line asked for
   RunClock clock;           ///< the run's clock values
   CookieJar cookies;        ///< the visitor's cookies, when a rule needs them
-  int inhibited = 0;        ///< action of the last inhibit rule that applied
+  InhibitAction inhibited = IA_CONCEDE;  ///< action of the last inhibit rule that applied
   SourcePosition position;  ///< line and token for messages, kept by the lexer
   ByteSink& out;            ///< standard output: the response or the written script
   const Environment& env;   ///< the environment seam

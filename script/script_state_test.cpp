@@ -54,10 +54,11 @@ TEST(ScriptState, IncrementRange) {
 
 TEST(ScriptState, RulesKeepOrderAndCookieBits) {
   ScriptState s;
-  s.add_inhibit_rule(InhibitRule{.name = "HTTP_FROM", .value = "x", .is_from = true});
+  s.add_inhibit_rule(InhibitRule{RuleTest{.name = "HTTP_FROM", .value = "x", .is_from = true}});
   EXPECT_EQ(s.rule_flags, 0);
-  s.add_inhibit_rule(InhibitRule{.name = "visited", .value = "yes", .is_cookie = true});
-  s.add_relay_rule(RelayRule{.name = "lang", .value = "de", .is_cookie = true, .url = "http://x/"});
+  s.add_inhibit_rule(InhibitRule{RuleTest{.name = "visited", .value = "yes", .is_cookie = true}});
+  s.add_relay_rule(
+      RelayRule{RuleTest{.name = "lang", .value = "de", .is_cookie = true}, RA_RELAY, "http://x/"});
   EXPECT_EQ(s.rule_flags, kInhibitTestsCookie | kRelayTestsCookie);
   ASSERT_EQ(s.inhibit_list.size(), 2u);
   EXPECT_EQ(s.inhibit_list[1].name, "visited");

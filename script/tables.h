@@ -67,6 +67,17 @@ inline constexpr int kFrameStyleCount = 6;
 
 enum PictureFormat : int { PF_UNSET = 0, PF_GIF = 1, PF_GD = 2, PF_XBM = 3 };
 
+/// When the count goes back to zero (`ScriptState::reset`); the values are stored as such in customized
+/// builds.
+enum ResetPeriod : int { RP_NEVER = 0, RP_YEARLY = 1, RP_MONTHLY = 2, RP_DAILY = 3, RP_WEEKLY = -1 };
+
+/// Which clock the time displays read (`ScriptState::time_zone`).
+enum TimeZoneChoice : int { TZ_LOCAL = 0, TZ_UTC = 1 };
+
+/// A side or a direction along one axis: left, up and top lead; right, down
+/// and bottom trail (alignments, shifts).
+enum Placement : int { PL_LEADING = -1, PL_MIDDLE = 0, PL_TRAILING = 1 };
+
 /// One row of the Graphic table.
 struct GraphicInfo {
   char define_char;              ///< the character after `#` in a definition

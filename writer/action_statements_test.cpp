@@ -7,31 +7,31 @@ namespace tks {
 namespace {
 
 using testing::expect_statements;
-using testing::Mode;
+using enum testing::Mode;
 using testing::no_setup;
 
 TEST(ForkStatement, QuotedCommandOrNone) {
-  expect_statements({{"none", Mode::kNormal, no_setup, ""},
-                     {"none portable", Mode::kPortable, no_setup, "fork none\n"},
-                     {"none publish", Mode::kPublish, no_setup, ""},
-                     {"command with a quote", Mode::kNormal,
+  expect_statements({{"none", WM_NORMAL, no_setup, ""},
+                     {"none portable", WM_PORTABLE, no_setup, "fork none\n"},
+                     {"none publish", WM_PUBLISH, no_setup, ""},
+                     {"command with a quote", WM_NORMAL,
                       [](RunContext& c) { c.state.fork_command = "echo \"hi\" >/dev/null"; },
                       "fork \"echo \\\"hi\\\" >/dev/null\"\n"},
-                     {"publish command", Mode::kPublish, [](RunContext& c) { c.state.fork_command = "log"; },
+                     {"publish command", WM_PUBLISH, [](RunContext& c) { c.state.fork_command = "log"; },
                       "fork \"log\"\n"}},
                     write_fork);
 }
 
 TEST(SilentStatement, BlankWhenTheRedirectFollowsOnTheSameLine) {
-  expect_statements({{"off", Mode::kNormal, no_setup, ""},
-                     {"alone", Mode::kNormal, [](RunContext& c) { c.state.silent = 1; }, "silent\n"},
-                     {"with redirect", Mode::kNormal,
+  expect_statements({{"off", WM_NORMAL, no_setup, ""},
+                     {"alone", WM_NORMAL, [](RunContext& c) { c.state.silent = 1; }, "silent\n"},
+                     {"with redirect", WM_NORMAL,
                       [](RunContext& c) {
                         c.state.silent = 1;
                         c.state.redirect_url = "http://x/";
                       },
                       "silent "},
-                     {"portable", Mode::kPortable, [](RunContext& c) { c.state.silent = 1; }, "silent "}},
+                     {"portable", WM_PORTABLE, [](RunContext& c) { c.state.silent = 1; }, "silent "}},
                     write_silent);
 }
 
@@ -63,21 +63,21 @@ TEST(SilentStatement, OwnLineWhenCommentsFollow) {
 }
 
 TEST(RedirectStatement, QuotedUrlWithOptionalBang) {
-  expect_statements({{"none", Mode::kNormal, no_setup, ""},
-                     {"url", Mode::kNormal,
+  expect_statements({{"none", WM_NORMAL, no_setup, ""},
+                     {"url", WM_NORMAL,
                       [](RunContext& c) {
                         c.state.redirect_url = "http://x/";
                         c.state.redirect_mode = 1;
                       },
                       "redirect \"http://x/\"\n"},
-                     {"url with bang", Mode::kNormal,
+                     {"url with bang", WM_NORMAL,
                       [](RunContext& c) {
                         c.state.redirect_url = "http://x/";
                         c.state.redirect_mode = -1;
                       },
                       "redirect \"http://x/\"!\n"},
-                     {"none portable", Mode::kPortable, no_setup, "redirect none\n"},
-                     {"none publish", Mode::kPublish, no_setup, "redirect none\n"}},
+                     {"none portable", WM_PORTABLE, no_setup, "redirect none\n"},
+                     {"none publish", WM_PUBLISH, no_setup, "redirect none\n"}},
                     write_redirect);
 }
 

@@ -93,7 +93,6 @@ void write_orientation(WriteSession& w) {
 }
 
 void write_horizontal_alignment(WriteSession& w) {
-  normalise_horizontal_shifts(w.state);
   const bool vertical = w.state.vertical != 0;
   const AlignmentAxis axis{w.state.halign,
                            w.state.hashift,
@@ -105,7 +104,6 @@ void write_horizontal_alignment(WriteSession& w) {
 }
 
 void write_vertical_alignment(WriteSession& w) {
-  normalise_vertical_shifts(w.state);
   const bool vertical = w.state.vertical != 0;
   const AlignmentAxis axis{w.state.valign,
                            w.state.vashift,

@@ -8,7 +8,7 @@ namespace tks {
 namespace {
 
 using testing::expect_statements;
-using testing::Mode;
+using enum testing::Mode;
 using testing::no_setup;
 
 // The ten classes the single-form `align` statement sets.
@@ -20,28 +20,28 @@ void align_ten(std::array<int, kKernClassCount>& aligns, int value) {
 
 TEST(OrientationStatement, VerticalWhenSetBothFormsWhenPortable) {
   expect_statements(
-      {{"default", Mode::kNormal, no_setup, ""},
-       {"vertical", Mode::kNormal, [](RunContext& c) { c.state.vertical = 1; }, "vertical\n"},
-       {"portable", Mode::kPortable, no_setup, "horizontal\n"},
-       {"publish vertical", Mode::kPublish, [](RunContext& c) { c.state.vertical = 1; }, "vertical\n"}},
+      {{"default", WM_NORMAL, no_setup, ""},
+       {"vertical", WM_NORMAL, [](RunContext& c) { c.state.vertical = 1; }, "vertical\n"},
+       {"portable", WM_PORTABLE, no_setup, "horizontal\n"},
+       {"publish vertical", WM_PUBLISH, [](RunContext& c) { c.state.vertical = 1; }, "vertical\n"}},
       write_orientation);
 }
 
 TEST(HorizontalAlignment, SingleFormWhenUniform) {
   expect_statements(
-      {{"default", Mode::kNormal, no_setup, ""},
-       {"portable", Mode::kPortable, no_setup, "align center\n"},
-       {"left", Mode::kNormal, [](RunContext& c) { align_ten(c.state.halign, -1); }, "align left\n"},
-       {"same shift everywhere", Mode::kNormal, [](RunContext& c) { c.state.hashift.fill(3); }, ""},
-       {"publish horizontal counter", Mode::kPublish, no_setup, "## align center\n"},
-       {"publish vertical counter", Mode::kPublish, [](RunContext& c) { c.state.vertical = 1; },
+      {{"default", WM_NORMAL, no_setup, ""},
+       {"portable", WM_PORTABLE, no_setup, "align center\n"},
+       {"left", WM_NORMAL, [](RunContext& c) { align_ten(c.state.halign, -1); }, "align left\n"},
+       {"same shift everywhere", WM_NORMAL, [](RunContext& c) { c.state.hashift.fill(3); }, ""},
+       {"publish horizontal counter", WM_PUBLISH, no_setup, "## align center\n"},
+       {"publish vertical counter", WM_PUBLISH, [](RunContext& c) { c.state.vertical = 1; },
         "align center\n"}},
       write_horizontal_alignment);
 }
 
 TEST(HorizontalAlignment, PerClassLinesOtherwise) {
   expect_statements(
-      {{"all left, head shifted", Mode::kNormal,
+      {{"all left, head shifted", WM_NORMAL,
         [](RunContext& c) {
           c.state.halign.fill(-1);
           c.state.hashift[KC_HEAD] = 3;
@@ -49,11 +49,10 @@ TEST(HorizontalAlignment, PerClassLinesOtherwise) {
         "align head left +3\nalign tail left\nalign digits left\nalign commas left\nalign spaces left\n"
         "align dots left\nalign dashes left\nalign colons left\nalign plusses left\nalign minuses left\n"
         "align times left\nalign zones left\n"},
-       {"one class", Mode::kNormal, [](RunContext& c) { c.state.halign[KC_DASHES] = 1; },
-        "align dashes right\n"},
-       {"negative shift", Mode::kNormal, [](RunContext& c) { c.state.hashift[KC_DIGITS] = -2; },
+       {"one class", WM_NORMAL, [](RunContext& c) { c.state.halign[KC_DASHES] = 1; }, "align dashes right\n"},
+       {"negative shift", WM_NORMAL, [](RunContext& c) { c.state.hashift[KC_DIGITS] = -2; },
         "align digits center -2\n"},
-       {"portable", Mode::kPortable, [](RunContext& c) { c.state.halign[KC_TAIL] = -1; },
+       {"portable", WM_PORTABLE, [](RunContext& c) { c.state.halign[KC_TAIL] = -1; },
         "align head center\nalign tail left\nalign digits center\nalign commas center\nalign spaces center\n"
         "align dots center\nalign dashes center\nalign colons center\nalign plusses center\n"
         "align minuses center\nalign times center\nalign zones center\n"}},
@@ -62,15 +61,15 @@ TEST(HorizontalAlignment, PerClassLinesOtherwise) {
 
 TEST(HorizontalAlignment, SpacesAndDotsKeptBesideTheSingleForm) {
   // The single form leaves spaces and dots alone, so they need lines of their own.
-  expect_statements({{"spaces alone", Mode::kNormal, [](RunContext& c) { c.state.halign[KC_SPACES] = 1; },
+  expect_statements({{"spaces alone", WM_NORMAL, [](RunContext& c) { c.state.halign[KC_SPACES] = 1; },
                       "align spaces right\n"},
-                     {"dots shifted beside left", Mode::kNormal,
+                     {"dots shifted beside left", WM_NORMAL,
                       [](RunContext& c) {
                         align_ten(c.state.halign, -1);
                         c.state.hashift[KC_DOTS] = 2;
                       },
                       "align left\nalign dots center +2\n"},
-                     {"portable", Mode::kPortable, [](RunContext& c) { c.state.halign[KC_SPACES] = 1; },
+                     {"portable", WM_PORTABLE, [](RunContext& c) { c.state.halign[KC_SPACES] = 1; },
                       "align center\nalign spaces right\n"}},
                     write_horizontal_alignment);
 }
@@ -80,6 +79,7 @@ TEST(HorizontalAlignment, UniformShiftIsTakenOutForTheRendererToo) {
   MapEnvironment env;
   RunContext ctx(out, err, env);
   ctx.state.hashift.fill(3);
+  settle_before_writing(ctx);
   std::string text;
   WriteSession w(ctx, text);
   write_horizontal_alignment(w);
@@ -89,44 +89,44 @@ TEST(HorizontalAlignment, UniformShiftIsTakenOutForTheRendererToo) {
 
 TEST(VerticalAlignment, SameRulesWithTopMiddleBottom) {
   expect_statements(
-      {{"default", Mode::kNormal, no_setup, ""},
-       {"portable", Mode::kPortable, no_setup, "align middle\n"},
-       {"bottom", Mode::kNormal, [](RunContext& c) { align_ten(c.state.valign, 1); }, "align bottom\n"},
-       {"one class", Mode::kNormal,
+      {{"default", WM_NORMAL, no_setup, ""},
+       {"portable", WM_PORTABLE, no_setup, "align middle\n"},
+       {"bottom", WM_NORMAL, [](RunContext& c) { align_ten(c.state.valign, 1); }, "align bottom\n"},
+       {"one class", WM_NORMAL,
         [](RunContext& c) {
           c.state.valign[KC_DIGITS] = -1;
           c.state.vashift[KC_DIGITS] = -2;
         },
         "align digits top -2\n"},
-       {"publish horizontal counter", Mode::kPublish, no_setup, "align middle\n"},
-       {"publish vertical counter", Mode::kPublish, [](RunContext& c) { c.state.vertical = 1; },
+       {"publish horizontal counter", WM_PUBLISH, no_setup, "align middle\n"},
+       {"publish vertical counter", WM_PUBLISH, [](RunContext& c) { c.state.vertical = 1; },
         "## align middle\n"}},
       write_vertical_alignment);
 }
 
 TEST(ShiftStatements, DirectionAndPixels) {
-  expect_statements({{"default", Mode::kNormal, no_setup, ""},
-                     {"up", Mode::kNormal,
+  expect_statements({{"default", WM_NORMAL, no_setup, ""},
+                     {"up", WM_NORMAL,
                       [](RunContext& c) {
                         c.state.vshift_flag = -1;
                         c.state.vshift = 3;
                       },
                       "shift up 3\n"},
-                     {"down", Mode::kPublish,
+                     {"down", WM_PUBLISH,
                       [](RunContext& c) {
                         c.state.vshift_flag = 1;
                         c.state.vshift = 4;
                       },
                       "shift down 4\n"},
-                     {"portable without shift", Mode::kPortable, no_setup, ""}},
+                     {"portable without shift", WM_PORTABLE, no_setup, ""}},
                     write_vertical_shift);
-  expect_statements({{"left", Mode::kNormal,
+  expect_statements({{"left", WM_NORMAL,
                       [](RunContext& c) {
                         c.state.hshift_flag = -1;
                         c.state.hshift = 2;
                       },
                       "shift left 2\n"},
-                     {"right", Mode::kNormal,
+                     {"right", WM_NORMAL,
                       [](RunContext& c) {
                         c.state.hshift_flag = 1;
                         c.state.hshift = 7;

@@ -29,7 +29,7 @@ std::uint64_t stored_count(const WriteSession& w) {
   const ScriptState& s = w.state;
   if (s.sigma_mode) return static_cast<std::uint64_t>(s.sigma_mean);
   const std::uint64_t count = static_cast<std::uint64_t>(s.vars[kVarCount]);
-  if (s.advance == 1 && w.ctx.inhibited == 0) return count + static_cast<std::uint64_t>(s.increment);
+  if (s.advance == 1 && w.ctx.inhibited == IA_CONCEDE) return count + static_cast<std::uint64_t>(s.increment);
   return count;
 }
 

@@ -7,63 +7,60 @@ namespace tks {
 namespace {
 
 using testing::expect_statements;
-using testing::Mode;
+using enum testing::Mode;
 using testing::no_setup;
 
 TEST(TimeZoneStatement, ZoneWithSignedOffset) {
-  expect_statements(
-      {{"default", Mode::kNormal, no_setup, ""},
-       {"utc", Mode::kNormal, [](RunContext& c) { c.state.time_zone = 1; }, "utc\n"},
-       {"utc ahead", Mode::kNormal,
-        [](RunContext& c) {
-          c.state.time_zone = 1;
-          c.state.zone_offset = 3600;
-        },
-        "utc +3600\n"},
-       {"stz behind", Mode::kNormal, [](RunContext& c) { c.state.zone_offset = -60; }, "stz -60\n"},
-       {"offset beyond 32 bits", Mode::kNormal, [](RunContext& c) { c.state.zone_offset = 5000000000; },
-        "stz +5000000000\n"},
-       {"portable", Mode::kPortable, no_setup, "stz\n"},
-       {"publish", Mode::kPublish, [](RunContext& c) { c.state.time_zone = 1; }, ""}},
-      write_time_zone);
+  expect_statements({{"default", WM_NORMAL, no_setup, ""},
+                     {"utc", WM_NORMAL, [](RunContext& c) { c.state.time_zone = 1; }, "utc\n"},
+                     {"utc ahead", WM_NORMAL,
+                      [](RunContext& c) {
+                        c.state.time_zone = 1;
+                        c.state.zone_offset = 3600;
+                      },
+                      "utc +3600\n"},
+                     {"stz behind", WM_NORMAL, [](RunContext& c) { c.state.zone_offset = -60; }, "stz -60\n"},
+                     {"offset beyond 32 bits", WM_NORMAL,
+                      [](RunContext& c) { c.state.zone_offset = 5000000000; }, "stz +5000000000\n"},
+                     {"portable", WM_PORTABLE, no_setup, "stz\n"},
+                     {"publish", WM_PUBLISH, [](RunContext& c) { c.state.time_zone = 1; }, ""}},
+                    write_time_zone);
 }
 
 TEST(ResetStatement, PeriodThenBlankOutsidePublishing) {
   expect_statements(
-      {{"none", Mode::kNormal, no_setup, ""},
-       {"daily", Mode::kNormal, [](RunContext& c) { c.state.reset = 3; }, "reset daily "},
-       {"annually", Mode::kNormal, [](RunContext& c) { c.state.reset = 1; }, "reset annually "},
-       {"monthly", Mode::kNormal, [](RunContext& c) { c.state.reset = 2; }, "reset monthly "},
-       {"none portable", Mode::kPortable, no_setup, "reset none "},
-       {"weekly publish", Mode::kPublish, [](RunContext& c) { c.state.reset = -1; }, "reset weekly\n"},
-       {"none publish", Mode::kPublish, no_setup, ""}},
+      {{"none", WM_NORMAL, no_setup, ""},
+       {"daily", WM_NORMAL, [](RunContext& c) { c.state.reset = 3; }, "reset daily "},
+       {"annually", WM_NORMAL, [](RunContext& c) { c.state.reset = 1; }, "reset annually "},
+       {"monthly", WM_NORMAL, [](RunContext& c) { c.state.reset = 2; }, "reset monthly "},
+       {"none portable", WM_PORTABLE, no_setup, "reset none "},
+       {"weekly publish", WM_PUBLISH, [](RunContext& c) { c.state.reset = -1; }, "reset weekly\n"},
+       {"none publish", WM_PUBLISH, no_setup, ""}},
       write_reset);
 }
 
 TEST(IncrementStatement, FudgeSigmaRangeOrStep) {
   expect_statements(
-      {{"default", Mode::kNormal, no_setup, ""},
-       {"default portable", Mode::kPortable, no_setup, ""},
-       {"fudge 5", Mode::kNormal, [](RunContext& c) { c.state.set_increment_range(1, 9); }, "fudge 5\n"},
-       {"fudge 1023", Mode::kNormal, [](RunContext& c) { c.state.set_increment_range(1, 2045); },
-        "fudge 1023\n"},
-       {"range past fudge", Mode::kNormal, [](RunContext& c) { c.state.set_increment_range(1, 2047); },
+      {{"default", WM_NORMAL, no_setup, ""},
+       {"default portable", WM_PORTABLE, no_setup, ""},
+       {"fudge 5", WM_NORMAL, [](RunContext& c) { c.state.set_increment_range(1, 9); }, "fudge 5\n"},
+       {"fudge 1023", WM_NORMAL, [](RunContext& c) { c.state.set_increment_range(1, 2045); }, "fudge 1023\n"},
+       {"range past fudge", WM_NORMAL, [](RunContext& c) { c.state.set_increment_range(1, 2047); },
         "increment [1, 2047]\n"},
-       {"even range", Mode::kNormal, [](RunContext& c) { c.state.set_increment_range(1, 4); },
+       {"even range", WM_NORMAL, [](RunContext& c) { c.state.set_increment_range(1, 4); },
         "increment [1, 4]\n"},
-       {"range around zero", Mode::kNormal, [](RunContext& c) { c.state.set_increment_range(-1, 1); },
+       {"range around zero", WM_NORMAL, [](RunContext& c) { c.state.set_increment_range(-1, 1); },
         "increment [-1, 1]\n"},
-       {"sigma", Mode::kNormal,
+       {"sigma", WM_NORMAL,
         [](RunContext& c) {
           c.state.set_increment_range(5, -5);
           c.state.sigma_mode = 1;
           c.state.sigma_mean = -100;
         },
         "sigma 5, -100\n"},
-       {"step", Mode::kNormal, [](RunContext& c) { c.state.set_increment_range(3, 3); }, "increment 3\n"},
-       {"step zero", Mode::kNormal, [](RunContext& c) { c.state.set_increment_range(0, 0); },
-        "increment 0\n"},
-       {"publish", Mode::kPublish, [](RunContext& c) { c.state.set_increment_range(3, 3); }, ""}},
+       {"step", WM_NORMAL, [](RunContext& c) { c.state.set_increment_range(3, 3); }, "increment 3\n"},
+       {"step zero", WM_NORMAL, [](RunContext& c) { c.state.set_increment_range(0, 0); }, "increment 0\n"},
+       {"publish", WM_PUBLISH, [](RunContext& c) { c.state.set_increment_range(3, 3); }, ""}},
       write_increment);
 }
 
@@ -75,39 +72,39 @@ void set_clock(RunContext& c) {
 }
 
 TEST(StampStatement, ThisVisitsDateAndWeek) {
-  expect_statements({{"stamp", Mode::kNormal, set_clock, "@ 124 2 7 1450\n"},
-                     {"week before the epoch", Mode::kNormal,
+  expect_statements({{"stamp", WM_NORMAL, set_clock, "@ 124 2 7 1450\n"},
+                     {"week before the epoch", WM_NORMAL,
                       [](RunContext& c) {
                         set_clock(c);
                         c.clock.week_number = -1;
                       },
                       "@ 124 2 7 4294967295\n"},
-                     {"publish", Mode::kPublish, set_clock, ""}},
+                     {"publish", WM_PUBLISH, set_clock, ""}},
                     write_stamp);
 }
 
 TEST(CountStatement, StoresTheNextVisitorsCount) {
   expect_statements(
-      {{"advanced", Mode::kNormal, [](RunContext& c) { c.state.vars[kVarCount] = 41; }, "count = 42\n"},
-       {"by the step", Mode::kNormal,
+      {{"advanced", WM_NORMAL, [](RunContext& c) { c.state.vars[kVarCount] = 41; }, "count = 42\n"},
+       {"by the step", WM_NORMAL,
         [](RunContext& c) {
           c.state.vars[kVarCount] = 41;
           c.state.set_increment_range(5, 5);
         },
         "count = 46\n"},
-       {"not advancing (-i)", Mode::kNormal,
+       {"not advancing (-i)", WM_NORMAL,
         [](RunContext& c) {
           c.state.vars[kVarCount] = 41;
           c.state.advance = 0;
         },
         "count = 41\n"},
-       {"inhibited", Mode::kNormal,
+       {"inhibited", WM_NORMAL,
         [](RunContext& c) {
           c.state.vars[kVarCount] = 41;
-          c.inhibited = 1;
+          c.inhibited = IA_INHIBIT;
         },
         "count = 41\n"},
-       {"sigma stores the mean", Mode::kNormal,
+       {"sigma stores the mean", WM_NORMAL,
         [](RunContext& c) {
           c.state.vars[kVarCount] = 41;
           c.state.set_increment_range(-3, 3);
@@ -115,16 +112,16 @@ TEST(CountStatement, StoresTheNextVisitorsCount) {
           c.state.sigma_mean = 100;
         },
         "count = 100\n"},
-       {"signed", Mode::kNormal,
+       {"signed", WM_NORMAL,
         [](RunContext& c) {
           c.state.signed_count = 1;
           c.state.vars[kVarCount] = -5;
         },
         "signed count = -4\n"},
-       {"unsigned wraps", Mode::kNormal, [](RunContext& c) { c.state.vars[kVarCount] = -1; }, "count = 0\n"},
-       {"unsigned large", Mode::kPortable, [](RunContext& c) { c.state.vars[kVarCount] = -3; },
+       {"unsigned wraps", WM_NORMAL, [](RunContext& c) { c.state.vars[kVarCount] = -1; }, "count = 0\n"},
+       {"unsigned large", WM_PORTABLE, [](RunContext& c) { c.state.vars[kVarCount] = -3; },
         "count = 18446744073709551614\n"},
-       {"publish", Mode::kPublish, no_setup, ""}},
+       {"publish", WM_PUBLISH, no_setup, ""}},
       write_count);
 }
 

@@ -39,6 +39,8 @@ void write_definition_heading(WriteSession& w, int g) {
 
 }  // namespace
 
+bool graphic_defined(const GraphicDef& def) { return defined_as_array(def) || defined_by_path(def); }
+
 void write_graphics(WriteSession& w) {
   if (w.elaborate) append_comment_block(w.out, graphics_block(), /*first_of_output=*/true);
   // With a picture directory every Graphic has somewhere to come from, so none is noted as unused.
@@ -47,8 +49,7 @@ void write_graphics(WriteSession& w) {
   bool previous_was_note = false;
   for (int g = 0; g < kGraphicCount; ++g) {
     const GraphicDef& def = w.state.graphics[g];
-    const bool defined = defined_as_array(def) || defined_by_path(def);
-    if (defined) {
+    if (graphic_defined(def)) {
       if (w.elaborate) write_definition_heading(w, g);
       write_definition(w, g);
       first_item = previous_was_note = false;
@@ -59,13 +60,7 @@ void write_graphics(WriteSession& w) {
       first_item = false;
       previous_was_note = true;
     }
-    if (w.state.nodefault[g] == 0) continue;
-    if (w.publish && !defined) {
-      // A sample script's reader gets no picture for it, so the built-in one must stay allowed.
-      w.state.nodefault[g] = 0;
-    } else {
-      w.putf("#%c nodefault\n", kGraphics[g].define_char);
-    }
+    if (w.state.nodefault[g] != 0) w.putf("#%c nodefault\n", kGraphics[g].define_char);
   }
 }
 

@@ -8,7 +8,7 @@ namespace tks {
 namespace {
 
 using testing::expect_statements;
-using testing::Mode;
+using enum testing::Mode;
 using testing::no_setup;
 
 void define_path(RunContext& c, int g, const char* path, int format) {
@@ -27,41 +27,41 @@ void define_array(RunContext& c, int g, int x, int y, int w, int h) {
 
 TEST(GraphicStatements, DefinitionsInIdOrder) {
   expect_statements(
-      {{"none", Mode::kPortable, no_setup, ""},
-       {"path", Mode::kNormal, [](RunContext& c) { define_path(c, 0, "/no/such/dir/zero.gif", PF_GIF); },
+      {{"none", WM_PORTABLE, no_setup, ""},
+       {"path", WM_NORMAL, [](RunContext& c) { define_path(c, 0, "/no/such/dir/zero.gif", PF_GIF); },
         "#0 \"/no/such/dir/zero.gif\" gif\n"},
-       {"formats and order", Mode::kNormal,
+       {"formats and order", WM_NORMAL,
         [](RunContext& c) {
           define_path(c, GR_DIRECTORY, "/no/such/pix", PF_XBM);
           define_path(c, GR_COLON, "/no/such/colon.gd", PF_GD);
         },
         "#% \"/no/such/colon.gd\" gd\n#/ \"/no/such/pix\" xbm\n"},
-       {"array form", Mode::kNormal, [](RunContext& c) { define_array(c, GR_DASH, 0, -1, 10, 12); },
+       {"array form", WM_NORMAL, [](RunContext& c) { define_array(c, GR_DASH, 0, -1, 10, 12); },
         "#- [0, -1, 10, 12]\n"},
-       {"array form wins over a path", Mode::kNormal,
+       {"array form wins over a path", WM_NORMAL,
         [](RunContext& c) {
           define_array(c, 3, 1, 2, 3, 4);
           define_path(c, 3, "/no/such/three.gif", PF_GIF);
         },
         "#3 [1, 2, 3, 4]\n"},
-       {"path without format is undefined", Mode::kNormal,
+       {"path without format is undefined", WM_NORMAL,
         [](RunContext& c) { define_path(c, 1, "/no/such/one.gif", PF_UNSET); }, ""},
-       {"empty path is undefined", Mode::kNormal, [](RunContext& c) { define_path(c, 1, "", PF_GIF); }, ""},
-       {"nodefault after the definition", Mode::kNormal,
+       {"empty path is undefined", WM_NORMAL, [](RunContext& c) { define_path(c, 1, "", PF_GIF); }, ""},
+       {"nodefault after the definition", WM_NORMAL,
         [](RunContext& c) {
           define_path(c, GR_HEAD, "/no/such/head.gif", PF_GIF);
           c.state.nodefault[GR_HEAD] = 1;
           c.state.nodefault[GR_TAIL] = 1;
         },
         "#: \"/no/such/head.gif\" gif\n#: nodefault\n#. nodefault\n"},
-       {"publish moves paths", Mode::kPublish,
+       {"publish moves paths", WM_PUBLISH,
         [](RunContext& c) {
           define_path(c, 0, "/home/me/pix/zero.gif", PF_GIF);
           define_path(c, GR_TILE, "tile.gif", PF_GIF);
         },
         "#0 \"/usr/local/share/tickard/pix/zero.gif\" gif\n#+ \"/usr/local/share/tickard/pix/tile.gif\" "
         "gif\n"},
-       {"publish keeps nodefault of a defined Graphic only", Mode::kPublish,
+       {"publish keeps nodefault of a defined Graphic only", WM_PUBLISH,
         [](RunContext& c) {
           define_path(c, 0, "/a/zero.gif", PF_GIF);
           c.state.nodefault[0] = 1;
@@ -77,6 +77,7 @@ TEST(GraphicStatements, PublishClearsNodefaultOfUndefinedGraphics) {
   RunContext ctx(out, err, env);
   ctx.options.publish = 1;
   ctx.state.nodefault[7] = 1;
+  settle_before_writing(ctx);
   std::string text;
   WriteSession w(ctx, text);
   w.elaborate = false;

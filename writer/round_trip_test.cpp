@@ -21,17 +21,17 @@
 namespace tks {
 namespace {
 
-enum class Mode { kNormal, kPortable, kElaborate, kPublish };
+enum WriteMode : int { WM_NORMAL, WM_PORTABLE, WM_ELABORATE, WM_PUBLISH };
 
-const char* mode_name(Mode mode) {
+const char* mode_name(WriteMode mode) {
   switch (mode) {
-    case Mode::kNormal:
+    case WM_NORMAL:
       return "normal";
-    case Mode::kPortable:
+    case WM_PORTABLE:
       return "portable";
-    case Mode::kElaborate:
+    case WM_ELABORATE:
       return "-e";
-    case Mode::kPublish:
+    case WM_PUBLISH:
       return "-p";
   }
   return "?";
@@ -39,7 +39,7 @@ const char* mode_name(Mode mode) {
 
 /// One run that has parsed a script, set up as the driver sets it up for `mode`.
 struct ParsedRun {
-  ParsedRun(const std::string& script, Mode mode) {
+  ParsedRun(const std::string& script, WriteMode mode) {
     ctx.options.warnings = 1;
     ctx.clock.now_tm.tm_year = 124;
     ctx.clock.now_tm.tm_mon = 2;
@@ -47,15 +47,17 @@ struct ParsedRun {
     ctx.clock.week_number = 1450;
     // The same seed for every parse, so that a step range draws the same step.
     ctx.state.random_seed = 12345;
-    if (mode == Mode::kPortable) ctx.state.portable = 1;
-    if (mode == Mode::kElaborate) ctx.options.elaborate = 1;
-    if (mode == Mode::kPublish) {
+    if (mode == WM_PORTABLE) ctx.state.portable = 1;
+    if (mode == WM_ELABORATE) ctx.options.elaborate = 1;
+    if (mode == WM_PUBLISH) {
       ctx.options.publish = ctx.options.elaborate = ctx.options.compile_only = 1;
       ctx.options.script_base_name = "sample";
       ctx.state.portable = 1;
     }
     Lexer lexer(ctx, std::make_unique<StringCharStream>(script));
     status = parse_script(ctx, lexer);
+    // As the run does before it writes the script.
+    settle_before_writing(ctx);
   }
 
   tks::StringSink out, err;
@@ -106,13 +108,13 @@ std::string describe(const ScriptState& s) {
     << "\nexpires=" << s.expires << "\nredirect=" << s.redirect_url.value_or("<none>") << " "
     << s.redirect_mode << "\nrule_flags=" << s.rule_flags << "\n";
   for (const InhibitRule& r : s.inhibit_list) {
-    d << "inhibit " << r.action << " " << r.condition << " " << (r.op == RuleOp::kExact ? "=" : ":=") << " ["
+    d << "inhibit " << r.action << " " << r.condition << " " << (r.op == RO_EXACT ? "=" : ":=") << " ["
       << r.name << "] [" << r.value << "] cookie=" << r.is_cookie << " from=" << r.is_from << "\n";
   }
   for (const RelayRule& r : s.relay_list) {
     d << "relay " << r.action << " " << r.url.value_or("<none>") << " " << r.condition << " "
-      << (r.op == RuleOp::kExact ? "=" : ":=") << " [" << r.name << "] [" << r.value
-      << "] cookie=" << r.is_cookie << " from=" << r.is_from << "\n";
+      << (r.op == RO_EXACT ? "=" : ":=") << " [" << r.name << "] [" << r.value << "] cookie=" << r.is_cookie
+      << " from=" << r.is_from << "\n";
   }
   d << "fork=" << s.fork_command.value_or("<none>") << "\ncookie=" << s.cookie.value_or("<none>")
     << "\nportable=" << s.portable << "\nshebang=" << s.shebang.value_or("<none>") << "\n";
@@ -252,7 +254,7 @@ std::string without_commented_alignment(const std::string& text) {
   return kept;
 }
 
-void check_round_trip(const RoundTripCase& c, Mode mode) {
+void check_round_trip(const RoundTripCase& c, WriteMode mode) {
   SCOPED_TRACE(std::string(c.name) + " (" + mode_name(mode) + ")");
   ParsedRun first(c.script, mode);
   ASSERT_EQ(first.status, 0) << first.err.str();
@@ -267,13 +269,13 @@ void check_round_trip(const RoundTripCase& c, Mode mode) {
   ParsedRun second(text, mode);
   ASSERT_EQ(second.status, 0) << second.err.str() << "\n" << text;
   ASSERT_EQ(second.err.str(), "") << text;
-  if (mode == Mode::kPublish) {
+  if (mode == WM_PUBLISH) {
     EXPECT_EQ(describe(published_view(second.ctx.state)), describe(published_view(first.ctx.state))) << text;
   } else {
     EXPECT_EQ(describe(second.ctx.state), describe(first.ctx.state)) << text;
   }
   second.ctx.state.advance = 0;
-  if (mode == Mode::kPublish) {
+  if (mode == WM_PUBLISH) {
     // The alignment the orientation ignores is published as comments only, so
     // a reader of the sample gets the default there.
     EXPECT_EQ(without_commented_alignment(write_script(second.ctx)), without_commented_alignment(text));
@@ -283,7 +285,7 @@ void check_round_trip(const RoundTripCase& c, Mode mode) {
 }
 
 TEST(RoundTrip, SettingsAndTextSurviveInEveryMode) {
-  for (const Mode mode : {Mode::kNormal, Mode::kPortable, Mode::kElaborate, Mode::kPublish}) {
+  for (const WriteMode mode : {WM_NORMAL, WM_PORTABLE, WM_ELABORATE, WM_PUBLISH}) {
     for (const RoundTripCase& c : round_trip_cases()) check_round_trip(c, mode);
   }
 }
@@ -291,11 +293,11 @@ TEST(RoundTrip, SettingsAndTextSurviveInEveryMode) {
 TEST(RoundTrip, AdvancedCountIsTheOnlyDifference) {
   for (const RoundTripCase& c : round_trip_cases()) {
     SCOPED_TRACE(c.name);
-    ParsedRun first(c.script, Mode::kNormal);
+    ParsedRun first(c.script, WM_NORMAL);
     ASSERT_EQ(first.status, 0);
     const std::int64_t count = first.ctx.state.vars[kVarCount];
     const std::string text = write_script(first.ctx);
-    ParsedRun second(text, Mode::kNormal);
+    ParsedRun second(text, WM_NORMAL);
     ASSERT_EQ(second.status, 0);
     const ScriptState& s = first.ctx.state;
     const std::uint64_t expected =
@@ -368,14 +370,14 @@ std::string read_golden(const std::string& name) {
 TEST(RoundTrip, GoldenScriptsReadBackAsWritten) {
   struct GoldenCase {
     const char* golden;
-    Mode mode;
+    WriteMode mode;
   };
   const GoldenCase cases[] = {
-      {"e_default.tks", Mode::kElaborate},
-      {"e_portable.tks", Mode::kElaborate},
-      {"e_graphics_first_defined.tks", Mode::kElaborate},
-      {"e_graphics_first_undefined.tks", Mode::kElaborate},
-      {"e_picture_directory.tks", Mode::kElaborate},
+      {"e_default.tks", WM_ELABORATE},
+      {"e_portable.tks", WM_ELABORATE},
+      {"e_graphics_first_defined.tks", WM_ELABORATE},
+      {"e_graphics_first_undefined.tks", WM_ELABORATE},
+      {"e_picture_directory.tks", WM_ELABORATE},
   };
   for (const GoldenCase& c : cases) {
     SCOPED_TRACE(c.golden);
@@ -384,7 +386,7 @@ TEST(RoundTrip, GoldenScriptsReadBackAsWritten) {
     ASSERT_EQ(run.status, 0) << run.err.str();
     ASSERT_EQ(run.err.str(), "");
     run.ctx.state.advance = 0;
-    run.ctx.inhibited = 0;
+    run.ctx.inhibited = IA_CONCEDE;
     EXPECT_EQ(write_script(run.ctx), golden);
   }
 }

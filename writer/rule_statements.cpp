@@ -7,9 +7,9 @@ namespace tks {
 
 namespace {
 
-const char* condition_word(int condition) { return condition > 0 ? "when" : "unless"; }
+const char* condition_word(RuleCondition condition) { return condition == RC_WHEN ? "when" : "unless"; }
 
-const char* op_text(RuleOp op) { return op == RuleOp::kExact ? " = " : " := "; }
+const char* op_text(RuleOp op) { return op == RO_EXACT ? " = " : " := "; }
 
 /// The part of a rule after its action words: what is tested and against what.
 template <typename Rule>
@@ -39,7 +39,7 @@ void write_inhibit_rules(WriteSession& w) {
     return;
   }
   for (const InhibitRule& rule : rules) {
-    w.putf("%s %s ", rule.action != 0 ? "inhibit" : "concede", condition_word(rule.condition));
+    w.putf("%s %s ", rule.action == IA_INHIBIT ? "inhibit" : "concede", condition_word(rule.condition));
     write_rule_subject(w, rule);
   }
 }
@@ -53,7 +53,7 @@ void write_relay_rules(WriteSession& w) {
     return;
   }
   for (const RelayRule& rule : rules) {
-    if (rule.action != 0) {
+    if (rule.action == RA_RELAY) {
       w.put("relay ");
       w.put_quoted(rule.url.value_or(""));
     } else {

@@ -7,11 +7,11 @@ namespace tks {
 namespace {
 
 using testing::expect_statements;
-using testing::Mode;
+using enum testing::Mode;
 using testing::no_setup;
 
-InhibitRule inhibit_rule(int action, int condition, std::string name, RuleOp op, std::string value,
-                         bool cookie, bool from = false) {
+InhibitRule inhibit_rule(InhibitAction action, RuleCondition condition, std::string name, RuleOp op,
+                         std::string value, bool cookie, bool from = false) {
   InhibitRule rule;
   rule.action = action;
   rule.condition = condition;
@@ -23,10 +23,10 @@ InhibitRule inhibit_rule(int action, int condition, std::string name, RuleOp op,
   return rule;
 }
 
-RelayRule relay_rule(Text url, int condition, std::string name, RuleOp op, std::string value, bool cookie,
-                     bool from = false) {
+RelayRule relay_rule(Text url, RuleCondition condition, std::string name, RuleOp op, std::string value,
+                     bool cookie, bool from = false) {
   RelayRule rule;
-  rule.action = url ? 1 : 0;
+  rule.action = url ? RA_RELAY : RA_SERVE;
   rule.url = std::move(url);
   rule.condition = condition;
   rule.name = std::move(name);
@@ -39,53 +39,56 @@ RelayRule relay_rule(Text url, int condition, std::string name, RuleOp op, std::
 
 TEST(InhibitRules, OneLinePerRuleInListOrder) {
   expect_statements(
-      {{"none", Mode::kNormal, no_setup, ""},
-       {"none portable", Mode::kPortable, no_setup, "inhibit none\n"},
-       {"cookie", Mode::kNormal,
+      {{"none", WM_NORMAL, no_setup, ""},
+       {"none portable", WM_PORTABLE, no_setup, "inhibit none\n"},
+       {"cookie", WM_NORMAL,
         [](RunContext& c) {
-          c.state.add_inhibit_rule(inhibit_rule(1, 1, "visited", RuleOp::kExact, "yes", true));
+          c.state.add_inhibit_rule(inhibit_rule(IA_INHIBIT, RC_WHEN, "visited", RO_EXACT, "yes", true));
         },
         "inhibit when cookie \"visited\" = \"yes\"\n"},
-       {"environment prefix", Mode::kNormal,
-        [](RunContext& c) {
-          c.state.add_inhibit_rule(inhibit_rule(0, -1, "REMOTE_ADDR", RuleOp::kPrefix, "10.", false));
-        },
-        "concede unless \"REMOTE_ADDR\" := \"10.\"\n"},
-       {"from, then environment", Mode::kPortable,
+       {"environment prefix", WM_NORMAL,
         [](RunContext& c) {
           c.state.add_inhibit_rule(
-              inhibit_rule(1, 1, kFromEnvName, RuleOp::kExact, "me@example.org", false, true));
-          c.state.add_inhibit_rule(inhibit_rule(1, 1, "X", RuleOp::kExact, "a\"b", false));
+              inhibit_rule(IA_CONCEDE, RC_UNLESS, "REMOTE_ADDR", RO_PREFIX, "10.", false));
+        },
+        "concede unless \"REMOTE_ADDR\" := \"10.\"\n"},
+       {"from, then environment", WM_PORTABLE,
+        [](RunContext& c) {
+          c.state.add_inhibit_rule(
+              inhibit_rule(IA_INHIBIT, RC_WHEN, kFromEnvName, RO_EXACT, "me@example.org", false, true));
+          c.state.add_inhibit_rule(inhibit_rule(IA_INHIBIT, RC_WHEN, "X", RO_EXACT, "a\"b", false));
         },
         "inhibit when from \"me@example.org\"\ninhibit when \"X\" = \"a\\\"b\"\n"},
-       {"publish", Mode::kPublish,
-        [](RunContext& c) { c.state.add_inhibit_rule(inhibit_rule(1, 1, "v", RuleOp::kExact, "y", true)); },
+       {"publish", WM_PUBLISH,
+        [](RunContext& c) {
+          c.state.add_inhibit_rule(inhibit_rule(IA_INHIBIT, RC_WHEN, "v", RO_EXACT, "y", true));
+        },
         ""}},
       write_inhibit_rules);
 }
 
 TEST(RelayRules, RelayWithUrlOrServe) {
   expect_statements(
-      {{"none", Mode::kNormal, no_setup, ""},
-       {"none portable", Mode::kPortable, no_setup, "relay none\n"},
-       {"relay on environment", Mode::kNormal,
+      {{"none", WM_NORMAL, no_setup, ""},
+       {"none portable", WM_PORTABLE, no_setup, "relay none\n"},
+       {"relay on environment", WM_NORMAL,
         [](RunContext& c) {
           c.state.add_relay_rule(
-              relay_rule("http://elsewhere/", 1, "HTTP_REFERER", RuleOp::kPrefix, "http://bad", false));
+              relay_rule("http://elsewhere/", RC_WHEN, "HTTP_REFERER", RO_PREFIX, "http://bad", false));
         },
         "relay \"http://elsewhere/\" when \"HTTP_REFERER\" := \"http://bad\"\n"},
-       {"serve on cookie", Mode::kNormal,
+       {"serve on cookie", WM_NORMAL,
         [](RunContext& c) {
-          c.state.add_relay_rule(relay_rule(std::nullopt, -1, "c", RuleOp::kExact, "v", true));
+          c.state.add_relay_rule(relay_rule(std::nullopt, RC_UNLESS, "c", RO_EXACT, "v", true));
         },
         "serve unless cookie \"c\" = \"v\"\n"},
-       {"relay on from", Mode::kNormal,
+       {"relay on from", WM_NORMAL,
         [](RunContext& c) {
-          c.state.add_relay_rule(relay_rule("u", 1, kFromEnvName, RuleOp::kExact, "a@b", false, true));
+          c.state.add_relay_rule(relay_rule("u", RC_WHEN, kFromEnvName, RO_EXACT, "a@b", false, true));
         },
         "relay \"u\" when from \"a@b\"\n"},
-       {"publish", Mode::kPublish,
-        [](RunContext& c) { c.state.add_relay_rule(relay_rule("u", 1, "c", RuleOp::kExact, "v", true)); },
+       {"publish", WM_PUBLISH,
+        [](RunContext& c) { c.state.add_relay_rule(relay_rule("u", RC_WHEN, "c", RO_EXACT, "v", true)); },
         ""}},
       write_relay_rules);
 }

@@ -1,5 +1,6 @@
 #include "writer/script_writer.h"
 
+#include "writer/alignment.h"
 #include "writer/sample_header.h"
 #include "writer/statements.h"
 
@@ -20,7 +21,16 @@ void write_head(WriteSession& w) {
   }
 }
 
-std::string write_script(RunContext& ctx) {
+void settle_before_writing(RunContext& ctx) {
+  normalise_horizontal_shifts(ctx.state);
+  normalise_vertical_shifts(ctx.state);
+  if (ctx.options.publish == 0) return;
+  for (int g = 0; g < kGraphicCount; ++g) {
+    if (!graphic_defined(ctx.state.graphics[g])) ctx.state.nodefault[g] = 0;
+  }
+}
+
+std::string write_script(const RunContext& ctx) {
   std::string text;
   WriteSession w(ctx, text);
   // The order is the order of a written script; every statement is read back

@@ -96,10 +96,11 @@ void elaborate_first_undefined(RunContext& c, MapEnvironment&) {
   }
   s.hshift_flag = 1;
   s.hshift = 5;
-  s.add_inhibit_rule({RuleOp::kExact, 1, 1, "visited", "yes", true, false});
-  s.add_inhibit_rule({RuleOp::kPrefix, -1, 0, "REMOTE_ADDR", "10.", false, false});
-  s.add_relay_rule(
-      {RuleOp::kExact, 1, 1, kFromEnvName, "bot@example.org", false, true, "http://example.org/other"});
+  s.add_inhibit_rule({{RO_EXACT, RC_WHEN, "visited", "yes", true, false}, IA_INHIBIT});
+  s.add_inhibit_rule({{RO_PREFIX, RC_UNLESS, "REMOTE_ADDR", "10.", false, false}, IA_CONCEDE});
+  s.add_relay_rule({{RO_EXACT, RC_WHEN, kFromEnvName, "bot@example.org", false, true},
+                    RA_RELAY,
+                    "http://example.org/other"});
   s.silent = 1;
   s.redirect_url = "http://example.org/";
   s.redirect_mode = -1;
@@ -111,7 +112,7 @@ void elaborate_first_undefined(RunContext& c, MapEnvironment&) {
   s.reset = -1;
   s.set_increment_range(5, 5);
   s.vars[kVarCount] = 100;
-  c.inhibited = 1;
+  c.inhibited = IA_INHIBIT;
 }
 
 void elaborate_picture_directory(RunContext& c, MapEnvironment&) {
@@ -158,7 +159,7 @@ void publish_named(RunContext& c, MapEnvironment& env) {
   s.silent = 1;
   s.redirect_url = "http://example.org/thanks";
   s.redirect_mode = 1;
-  s.add_inhibit_rule({RuleOp::kExact, 1, 1, "visited", "yes", true, false});
+  s.add_inhibit_rule({{RO_EXACT, RC_WHEN, "visited", "yes", true, false}, IA_INHIBIT});
   s.time_zone = 1;
   s.set_increment_range(5, 5);
   s.text_chars[TC_DASH] = '\0';
@@ -193,6 +194,7 @@ TEST(WriteScript, GoldenScripts) {
     c.setup(ctx, env);
     const std::string expected = read_golden(c.golden);
     ASSERT_FALSE(expected.empty());
+    settle_before_writing(ctx);
     EXPECT_EQ(write_script(ctx), expected);
     EXPECT_EQ(err.str(), "");
   }
@@ -239,6 +241,7 @@ TEST(WriteScript, PlainScripts) {
     RunContext ctx(out, err, env);
     set_clock(ctx);
     c.setup(ctx);
+    settle_before_writing(ctx);
     EXPECT_EQ(write_script(ctx), c.expected);
   }
 }

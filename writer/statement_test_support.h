@@ -8,15 +8,16 @@
 
 #include "script/environment.h"
 #include "script/run_context.h"
+#include "writer/script_writer.h"
 #include "writer/write_session.h"
 
 namespace tks::testing {
 
 /// The writing modes that decide whether a statement is written.
-enum class Mode {
-  kNormal,    ///< only what differs from the built-in defaults
-  kPortable,  ///< the script says `portable`
-  kPublish,   ///< -p (comment blocks left out, to see the statements alone)
+enum Mode : int {
+  WM_NORMAL,    ///< only what differs from the built-in defaults
+  WM_PORTABLE,  ///< the script says `portable`
+  WM_PUBLISH,   ///< -p (comment blocks left out, to see the statements alone)
 };
 
 /// One row of a statement table: a setting and the exact text it gives.
@@ -34,13 +35,14 @@ inline std::string write_statement(Mode mode, void (*setup)(RunContext&), void (
   tks::StringSink out, err;
   MapEnvironment env;
   RunContext ctx(out, err, env);
-  if (mode == Mode::kPortable) ctx.state.portable = 1;
-  if (mode == Mode::kPublish) {
+  if (mode == WM_PORTABLE) ctx.state.portable = 1;
+  if (mode == WM_PUBLISH) {
     ctx.options.publish = 1;
     ctx.options.elaborate = 1;
     ctx.state.portable = 1;
   }
   setup(ctx);
+  settle_before_writing(ctx);
   std::string text;
   WriteSession session(ctx, text);
   session.elaborate = false;

@@ -8,6 +8,9 @@
 
 namespace tks {
 
+/// Whether the script defines the Graphic: by path and format, or in the array picture.
+bool graphic_defined(const GraphicDef& def);
+
 void write_head(WriteSession& w);                  ///< "#!" line and cookie, or the sample header
 void write_graphics(WriteSession& w);              ///< 1: Graphic definitions, with their annotations
 void write_portable(WriteSession& w);              ///< 2
@@ -24,8 +27,8 @@ void write_group_size(WriteSession& w);            ///< 12
 void write_group_separator(WriteSession& w);       ///< 13
 void write_expires(WriteSession& w);               ///< 14
 void write_orientation(WriteSession& w);           ///< 15
-void write_horizontal_alignment(WriteSession& w);  ///< 16, after normalising the shifts
-void write_vertical_alignment(WriteSession& w);    ///< 17, after normalising the shifts
+void write_horizontal_alignment(WriteSession& w);  ///< 16
+void write_vertical_alignment(WriteSession& w);    ///< 17
 void write_vertical_shift(WriteSession& w);        ///< 18
 void write_horizontal_shift(WriteSession& w);      ///< 19
 void write_reverse(WriteSession& w);               ///< 20

@@ -8,7 +8,7 @@
 
 namespace tks {
 
-WriteSession::WriteSession(RunContext& run, std::string& text)
+WriteSession::WriteSession(const RunContext& run, std::string& text)
     : ctx(run),
       state(run.state),
       out(text),

@@ -14,10 +14,10 @@ namespace tks {
 struct WriteSession {
   /// Takes the mode from the run's options; publishing always spells out
   /// every setting, whatever the script said about `portable`.
-  WriteSession(RunContext& run, std::string& text);
+  WriteSession(const RunContext& run, std::string& text);
 
-  RunContext& ctx;     ///< the run: options, clock, environment
-  ScriptState& state;  ///< the settings being written (alignment shifts get normalised)
+  const RunContext& ctx;     ///< the run: options, clock, environment
+  const ScriptState& state;  ///< the settings being written
   std::string& out;    ///< the script text composed so far
   bool publish;        ///< -p: a sample script without the site's own data
   bool elaborate;      ///< -e (or -p): a comment block before each statement

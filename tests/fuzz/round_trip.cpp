@@ -32,7 +32,10 @@ Rewrite parse_and_write(const std::string& script) {
   Lexer lexer(ctx, std::make_unique<StringCharStream>(script));
   Rewrite result;
   result.parsed = parse_script(ctx, lexer) == 0;
-  if (result.parsed && !ctx.options.no_compile) result.text = write_script(ctx);
+  if (result.parsed && !ctx.options.no_compile) {
+    settle_before_writing(ctx);
+    result.text = write_script(ctx);
+  }
   return result;
 }
 

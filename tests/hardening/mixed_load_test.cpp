@@ -18,26 +18,32 @@ constexpr int kVisitors = 6;
 constexpr int kVisitsEach = 40;
 constexpr long kStartCount = 5000;
 
-enum class VisitKind { kTextCounted, kPictureCounted, kInhibitOption, kInhibitedByRule, kReadOnly };
+enum VisitKind : int {
+  VK_TEXT_COUNTED,
+  VK_PICTURE_COUNTED,
+  VK_INHIBIT_OPTION,
+  VK_INHIBITED_BY_RULE,
+  VK_READ_ONLY
+};
 
 /// The visits one visitor makes, in order: every kind, shuffled by the visitor's number.
 VisitKind kind_of(int visitor, int visit) {
   return static_cast<VisitKind>((visitor * 7 + visit * 3 + visit / 5) % 5);
 }
 
-bool counts(VisitKind kind) { return kind == VisitKind::kTextCounted || kind == VisitKind::kPictureCounted; }
+bool counts(VisitKind kind) { return kind == VK_TEXT_COUNTED || kind == VK_PICTURE_COUNTED; }
 
 pid_t start(const std::filesystem::path& dir, VisitKind kind) {
   switch (kind) {
-    case VisitKind::kTextCounted:
+    case VK_TEXT_COUNTED:
       return start_visit(dir, {"-t", "script.tks"});
-    case VisitKind::kPictureCounted:
+    case VK_PICTURE_COUNTED:
       return start_visit(dir, {"script.tks"});
-    case VisitKind::kInhibitOption:
+    case VK_INHIBIT_OPTION:
       return start_visit(dir, {"-i", "script.tks"});
-    case VisitKind::kInhibitedByRule:
+    case VK_INHIBITED_BY_RULE:
       return start_visit(dir, {"-t", "script.tks"}, {"REMOTE_ADDR=127.0.0.1"});
-    case VisitKind::kReadOnly:
+    case VK_READ_ONLY:
       return start_visit(dir, {"-n", "-t", "script.tks"});
   }
   return -1;
