@@ -106,7 +106,12 @@ bool Canvas::text(const std::string& font, double digit_height, const std::strin
 
 Picture Canvas::finish(const std::vector<Rgb>& palette) const {
   Picture out(gdImageCreate(width_, height_));
-  if (!out || !big_ || palette.empty()) return nullptr;
+  // A blend on a ramp may come out near the invisible colour; those are left out.
+  std::vector<Rgb> usable;
+  for (Rgb c : palette) {
+    if (distance2(c, kClear) >= kClearDistance * kClearDistance) usable.push_back(c);
+  }
+  if (!out || !big_ || usable.empty()) return nullptr;
   gdImageColorTransparent(out.get(), gdImageColorAllocate(out.get(), kClear.red, kClear.green, kClear.blue));
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
@@ -124,7 +129,7 @@ Picture Canvas::finish(const std::vector<Rgb>& palette) const {
       if (weight < kScale * kScale / 2.0) continue;
       const Rgb mean{static_cast<int>(std::lround(red / weight)), static_cast<int>(std::lround(green / weight)),
                      static_cast<int>(std::lround(blue / weight))};
-      const Rgb nearest = *std::min_element(palette.begin(), palette.end(), [&](Rgb a, Rgb b) {
+      const Rgb nearest = *std::min_element(usable.begin(), usable.end(), [&](Rgb a, Rgb b) {
         return distance2(a, mean) < distance2(b, mean);
       });
       int index = gdImageColorExact(out.get(), nearest.red, nearest.green, nearest.blue);

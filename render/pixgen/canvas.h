@@ -72,7 +72,8 @@ class Canvas {
             double baseline, Rgb colour);
 
   /// The final picture: each pixel at least half covered takes the nearest
-  /// colour of `palette`; the rest is kClear, the transparent colour.
+  /// colour of `palette` that is not near kClear; the rest is kClear, the
+  /// transparent colour.
   Picture finish(const std::vector<Rgb>& palette) const;
 
  private:

@@ -64,3 +64,17 @@ add_custom_target(themes_picture
   DEPENDS tks_themes_picture tickard tks_pix
   COMMENT "Drawing docs/themes.png"
   VERBATIM)
+
+if(TICKARD_TESTS)
+  # The themes as the built tickard draws them.
+  tickard_add_tests(tks_theme_layout_tests GTest::gtest
+    ${CMAKE_CURRENT_LIST_DIR}/theme_layout_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/program_run.cpp)
+  target_include_directories(tks_theme_layout_tests PRIVATE ${PROJECT_SOURCE_DIR})
+  list(JOIN TICKARD_THEMES "," tks_theme_list)
+  target_compile_definitions(tks_theme_layout_tests PRIVATE
+    TICKARD_PATH="$<TARGET_FILE:tickard>" TICKARD_PIX_DIR="${TICKARD_PIX_DIR}"
+    TICKARD_THEMES="${tks_theme_list}")
+  target_link_libraries(tks_theme_layout_tests PRIVATE PkgConfig::GD)
+  add_dependencies(tks_theme_layout_tests tickard tks_pix)
+endif()
