@@ -31,9 +31,6 @@ Picture card(const Fonts& fonts, const std::string& text, int width, const std::
   c.rect(1, kSplit - 1, width - 1, kSplit, kUpper);
   if (!c.text(fonts.sans_bold, kDigitHeight, text, width / 2.0, kBaseline, kInk)) return nullptr;
   c.rect(1, kSplit, width - 1, kSplit + 1, kGap);
-  // the hinges on either side of the split
-  c.rect(0, kSplit - 2, 1.5, kSplit + 3, kSide);
-  c.rect(width - 1.5, kSplit - 2, width, kSplit + 3, kSide);
   return c.finish(colours);
 }
 

@@ -14,7 +14,7 @@ constexpr Rgb kBoard{0, 0, 0};
 constexpr Rgb kRimColour{92, 94, 100};
 constexpr Rgb kLit{255, 178, 28};
 constexpr Rgb kGlint{255, 236, 170};
-constexpr Rgb kDark{58, 40, 22};
+constexpr Rgb kDark{46, 32, 20};
 
 std::vector<Rgb> palette() {
   std::vector<Rgb> p = ramp(kBoard, kLit, 10);

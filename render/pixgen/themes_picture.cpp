@@ -22,12 +22,12 @@ struct Form {
   const char* body;
 };
 
-// Fixed settings, so that the picture only changes when the themes do.
+// A grouped count, a framed count, the date and the time with seconds and zone.
 const Form kForms[] = {
     {"", "count = 1234567\ngroup 3 commas\n"},
     {"", "count = 42\nframe button\npad 3\nbkg 208 208 208\nmindigits 6\n"},
     {"-a", "utc\n"},
-    {"", "count = 90210\nvertical\n"},
+    {"-mz", "utc\nseconds\n"},
 };
 
 tks::Picture run_counter(const std::string& tickard, const fs::path& scratch, const fs::path& pix, const Form& form) {
