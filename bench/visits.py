@@ -168,7 +168,7 @@ def filler(lines):
 def plain_pictures(pix, count):
     """The picture files the plain counter draws at `count`: its decorations and its digits."""
     names = ["head", "tail", "bkg", "tile"] + sorted(set(str(count)))
-    return [pix / f"{name}.gif" for name in names]
+    return [pix / f"{name}.gif" for name in names if (pix / f"{name}.gif").exists()]
 
 
 def plain_visit(programs, folder, rounds):

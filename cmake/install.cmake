@@ -1,5 +1,6 @@
-# cmake --install: the programs into bin/, the default picture set into
-# share/tickard/pix (the directory that published scripts name under the
+# cmake --install: the programs into bin/, the picture themes into
+# share/tickard/pix/<theme> and the default theme into share/tickard/pix itself
+# (the directory that published scripts name under the
 # default prefix /usr/local), the example scripts into share/tickard/examples
 # and the manual pages into share/man/man1.
 include(GNUInstallDirs)

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "render/pixgen/default_pictures.h"
 #include "render/test_pictures.h"
 
 namespace tks {
@@ -10,15 +9,18 @@ namespace {
 
 using namespace tks::testing;
 
-// The default picture set written as a picture directory, array.gif included.
-void write_default_set(const TempDir& dir, std::vector<pixgen::ArrayPlace>* places = nullptr) {
+// A complete picture directory in the shape of a classic set: black 15 by 20
+// digits, 5 wide separators, 6 wide head and tail, a 100 by 30 background and
+// an 8 by 8 tile, and an array picture that nothing is cut from.
+void write_classic_set(const TempDir& dir) {
+  save_gif(solid_picture(4, 4, kBlack).get(), dir.file("array.gif"));
   for (int id = 0; id <= GR_TILE; ++id) {
-    save_gif(pixgen::draw_default_picture(id).get(),
-             dir.file(std::string(kGraphics[static_cast<std::size_t>(id)].file_base) + ".gif"));
+    const int width = id <= 9 ? 15 : id <= GR_COMMA ? 5 : id <= GR_TAIL ? 6 : id == GR_BACKGROUND ? 100 : 8;
+    const int height = id == GR_BACKGROUND ? 30 : id == GR_TILE ? 8 : 20;
+    const Rgb fill = id == GR_BACKGROUND ? Rgb{240, 240, 240} : id == GR_TILE ? Rgb{222, 228, 238} : kBlack;
+    Picture picture = solid_picture(width, height, fill);
+    save_gif(picture.get(), dir.file(std::string(kGraphics[static_cast<std::size_t>(id)].file_base) + ".gif"));
   }
-  std::vector<pixgen::ArrayPlace> array_places;
-  save_gif(pixgen::draw_default_array(array_places).get(), dir.file("array.gif"));
-  if (places != nullptr) *places = array_places;
 }
 
 struct PaintRun : RunFixture {
@@ -33,9 +35,9 @@ struct PaintRun : RunFixture {
   }
 };
 
-TEST(CounterPainter, DefaultSetWithFrameSeparatorsHeadTailBackgroundAndTile) {
+TEST(CounterPainter, CompleteSetWithFrameSeparatorsHeadTailBackgroundAndTile) {
   PaintRun run;
-  write_default_set(run.dir);
+  write_classic_set(run.dir);
   use_file(run.ctx, GR_DIRECTORY, run.dir.path() + "/", PF_GIF);
   run.ctx.state.frame = FS_POPUP;
   run.ctx.state.pad_top = run.ctx.state.pad_bottom = run.ctx.state.pad_left = run.ctx.state.pad_right = 2;
@@ -46,7 +48,7 @@ TEST(CounterPainter, DefaultSetWithFrameSeparatorsHeadTailBackgroundAndTile) {
   EXPECT_EQ(gdImageSY(gif.get()), 30 + 8);
   EXPECT_EQ(pixel(gif.get(), 0, 0), kWhite);                   // popup: light shade of white
   EXPECT_EQ(pixel(gif.get(), 134, 37), kBlack);                // popup: black outer corner
-  EXPECT_EQ(pixel(gif.get(), 4 + 6 + 11, 4 + 5 + 5), kBlack);  // the lit right side of the "1"
+  EXPECT_EQ(pixel(gif.get(), 4 + 6 + 11, 4 + 5 + 5), kBlack);  // inside the first digit
   EXPECT_EQ(gdImageGetTransparent(gif.get()), -1);
 
   run.ctx.options.debug = 1;
@@ -57,22 +59,26 @@ TEST(CounterPainter, DefaultSetWithFrameSeparatorsHeadTailBackgroundAndTile) {
 
 TEST(CounterPainter, ColorizedArrayFormDigits) {
   PaintRun run;
-  std::vector<pixgen::ArrayPlace> places;
-  write_default_set(run.dir, &places);
+  // "1" and "0" side by side on a clear ground, black ink with one grey pixel each.
+  Picture array = solid_picture(30, 20, Rgb{7, 17, 37});
+  make_transparent(array.get(), Rgb{7, 17, 37});
+  paint(array.get(), 10, 2, 3, 16, kBlack);
+  paint(array.get(), 17, 2, 11, 3, kBlack);
+  paint(array.get(), 6, 2, 1, 1, Rgb{226, 228, 232});
+  save_gif(array.get(), run.dir.file("array.gif"));
   use_file(run.ctx, GR_ARRAY, run.dir.file("array.gif"), PF_GIF);
-  for (const pixgen::ArrayPlace& place : places) {
-    if (place.id <= 9) use_array_rectangle(run.ctx, place.id, place.x, place.y, place.width, place.height);
-  }
+  use_array_rectangle(run.ctx, 1, 0, 0, 15, 20);
+  use_array_rectangle(run.ctx, 0, 15, 0, 15, 20);
   run.ctx.state.colorize_red = 200;
   run.ctx.state.trans = 1;
   Picture gif = run.paint_gif("10");
   ASSERT_TRUE(gif);
   EXPECT_EQ(gdImageSX(gif.get()), 30);
   EXPECT_EQ(gdImageSY(gif.get()), 20);
-  EXPECT_EQ(pixel(gif.get(), 11, 5), (Rgb{200, 0, 0}));     // lit segment of the "1"
+  EXPECT_EQ(pixel(gif.get(), 11, 5), (Rgb{200, 0, 0}));     // the stroke of the "1"
   EXPECT_EQ(pixel(gif.get(), 0, 0), kClear);                // around the glyphs
   EXPECT_EQ(pixel(gif.get(), 22, 2), (Rgb{200, 0, 0}));     // top of the "0"
-  EXPECT_EQ(pixel(gif.get(), 6, 2), (Rgb{226, 228, 232}));  // unlit top of the "1"
+  EXPECT_EQ(pixel(gif.get(), 6, 2), (Rgb{226, 228, 232}));  // grey stays grey
 }
 
 TEST(CounterPainter, NothingToDrawGivesOnePixel) {
@@ -127,7 +133,7 @@ TEST(CounterPainter, TooLargeGivesNoPictureButFinishStillReleases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PaintRun run;
-    write_default_set(run.dir);
+    write_classic_set(run.dir);
     use_file(run.ctx, GR_DIRECTORY, run.dir.path(), PF_GIF);
     run.ctx.state.pad_bottom = c.pad;
     run.ctx.state.kern[KC_DIGITS] = c.kern;
@@ -141,7 +147,7 @@ TEST(CounterPainter, TooLargeGivesNoPictureButFinishStillReleases) {
 
 TEST(CounterPainter, VerticalCounterInABox) {
   PaintRun run;
-  write_default_set(run.dir);
+  write_classic_set(run.dir);
   use_file(run.ctx, GR_DIRECTORY, run.dir.path(), PF_GIF);
   run.ctx.state.nodefault[GR_BACKGROUND] = 1;
   run.ctx.state.graphics[GR_BACKGROUND].path = run.dir.file("absent.gif");

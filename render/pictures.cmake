@@ -13,7 +13,7 @@ target_sources(tks_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/picture_source.cpp
 )
 
-# The default picture set, drawn at build time into ${CMAKE_BINARY_DIR}/pix.
+# The picture themes, drawn at build time into ${CMAKE_BINARY_DIR}/pix.
 include(${CMAKE_CURRENT_LIST_DIR}/pixgen/pixgen.cmake)
 
 if(TICKARD_TESTS)
@@ -27,7 +27,5 @@ if(TICKARD_TESTS)
     ${CMAKE_CURRENT_LIST_DIR}/picture_copy_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_set_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_source_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/pixgen/default_pictures.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/pixgen/default_pictures_test.cpp
   )
 endif()

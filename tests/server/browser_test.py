@@ -6,7 +6,8 @@ through chromedriver's WebDriver HTTP interface.
 
 Checks that every counter picture decoded with the size its GIF says, that a
 reload advances the plain counter and that the visitor counter counts the
-browser once, and keeps a screenshot of the page.
+browser once, and keeps a screenshot of the page; then the same for every
+picture of the theme gallery, with a screenshot of its own.
 """
 
 import argparse
@@ -14,6 +15,7 @@ import base64
 import http.client
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -32,6 +34,7 @@ import tks_site  # noqa: E402
 ARGS = None
 
 COUNTER_IDS = ["plain", "framed", "vertical", "clock", "date", "visitor"]
+GALLERY = HERE.parents[1] / "site" / "gallery.html"
 
 CHROMIUM_FLAGS = [
     "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -172,9 +175,14 @@ class Chromium:
             return base64.b64decode(content["content"])
         return content["content"].encode("latin-1")
 
-    def screenshot(self, path):
+    def screenshot(self, path, full_page=False):
         Path(path).parent.mkdir(parents=True, exist_ok=True)
-        Path(path).write_bytes(base64.b64decode(self.command("GET", "/screenshot")))
+        if full_page:
+            # The whole page, not just the window: through the DevTools protocol.
+            picture = self.devtools("Page.captureScreenshot", format="png", captureBeyondViewport=True)["data"]
+        else:
+            picture = self.command("GET", "/screenshot")
+        Path(path).write_bytes(base64.b64decode(picture))
 
 
 class DemoPageInBrowser(unittest.TestCase):
@@ -194,10 +202,10 @@ class DemoPageInBrowser(unittest.TestCase):
     def stored(self, relative):
         return checks.stored_count(self.site.script(relative))
 
-    def assert_pictures_decoded(self):
+    def assert_pictures_decoded(self, ids=COUNTER_IDS):
         """Every counter picture decoded, with the width and height its GIF has."""
         images = self.browser.run_script(IMAGES_SCRIPT)
-        self.assertEqual(sorted(image["id"] for image in images), sorted(COUNTER_IDS))
+        self.assertEqual(sorted(image["id"] for image in images), sorted(ids))
         for image in images:
             with self.subTest(counter=image["id"]):
                 self.assertTrue(image["complete"])
@@ -228,6 +236,13 @@ class DemoPageInBrowser(unittest.TestCase):
         self.assertNotEqual(self.browser.run_script(PIXELS_SCRIPT, "plain"), first_pixels)
         # The cookie set by the first visit keeps the reload from counting.
         self.assertEqual(self.stored("counters/visitor.tks"), visitor + 1)
+
+    def test_theme_gallery(self):
+        ids = re.findall(r'<img class="counter" id="([^"]+)"', GALLERY.read_text())
+        self.assertGreaterEqual(len(ids), 6 * 10)
+        self.browser.open(self.server.base_url + "/gallery.html")
+        self.assert_pictures_decoded(ids)
+        self.browser.screenshot(ARGS.screenshot.with_name("gallery.png"), full_page=True)
 
 
 def main():

@@ -6,6 +6,7 @@
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -34,6 +35,46 @@ def setUpModule():
 
 def files_below(folder):
     return sorted(str(p.relative_to(folder)) for p in Path(folder).rglob("*") if p.is_file())
+
+
+# The picture names of a complete theme, as the picture directory looks them up.
+THEME_NAMES = [str(d) for d in range(10)] + ["dash", "colon", "time", "zone", "minus", "plus", "space", "dot",
+                                             "comma", "head", "tail"]
+INVISIBLE = (7, 17, 37)  # a script's default invisible colour
+NEAR_INVISIBLE = 40  # painted colours keep at least this RGB distance from it
+COLOUR_BUDGET = 64  # colours of one theme over all its pictures
+
+
+def gif_colours(data):
+    """The colours of a GIF's colour tables, without its transparent colour."""
+    checks.gif_size(data)
+    colours, transparent, at = [], None, 13
+    if data[10] & 0x80:
+        size = 3 * (2 << (data[10] & 7))
+        colours += [tuple(data[13 + i:16 + i]) for i in range(0, size, 3)]
+        at += size
+    while at < len(data) and data[at] != 0x3B:
+        if data[at] == 0x21:  # an extension: the graphic control one names the transparent colour
+            if data[at + 1] == 0xF9 and data[at + 3] & 1:
+                transparent = data[at + 6]
+            at += 2
+            while data[at]:
+                at += data[at] + 1
+            at += 1
+        elif data[at] == 0x2C:  # an image, perhaps with its own colour table, then its data blocks
+            packed = data[at + 9]
+            at += 10
+            if packed & 0x80:
+                size = 3 * (2 << (packed & 7))
+                colours += [tuple(data[at + i:at + i + 3]) for i in range(0, size, 3)]
+                at += size
+            at += 1
+            while data[at]:
+                at += data[at] + 1
+            at += 1
+        else:
+            raise AssertionError(f"unexpected GIF block {data[at]:#x}")
+    return {c for i, c in enumerate(colours) if i != transparent}
 
 
 class ScratchInstall(unittest.TestCase):
@@ -71,6 +112,39 @@ class ScratchInstall(unittest.TestCase):
             script.write_text(script_text.format(pix))
             gifs.append(checks.render(tickard, script, 1234567))
         self.assertEqual(gifs[0], gifs[1])
+
+    def test_every_theme_complete_and_within_its_colours(self):
+        pix = self.prefix / "share" / "tickard" / "pix"
+        themes = sorted(p.name for p in pix.iterdir() if p.is_dir() and p.name != "array")
+        self.assertGreaterEqual(len(themes), 6)
+        for theme in themes:
+            with self.subTest(theme=theme):
+                folder = pix / theme
+                self.assertEqual(sorted(p.name for p in folder.iterdir() if p.is_file()),
+                                 sorted(f"{name}.gif" for name in THEME_NAMES))
+                pictures = {name: (folder / f"{name}.gif").read_bytes() for name in THEME_NAMES}
+                sizes = {name: checks.gif_size(data) for name, data in pictures.items()}
+                self.assertEqual(len({height for _, height in sizes.values()}), 1, sizes)
+                self.assertTrue(all(width > 0 for width, _ in sizes.values()), sizes)
+                colours = set().union(*(gif_colours(data) for data in pictures.values()))
+                self.assertLessEqual(len(colours) + 1, COLOUR_BUDGET)  # and the invisible colour itself
+                near = [c for c in colours if sum((a - b) ** 2 for a, b in zip(c, INVISIBLE)) < NEAR_INVISIBLE ** 2]
+                self.assertEqual(near, [])
+                # The array form: one picture and the rectangles that cut every picture from it.
+                script = (folder / "array" / "array.tks").read_text()
+                self.assertIn(f'#[ "/usr/local/share/tickard/pix/{theme}/array/array.gif" gif\n', script)
+                rectangles = re.findall(r"^#(.) \[(\d+), (\d+), (\d+), (\d+)\]$", script, re.M)
+                self.assertEqual([r[0] for r in rectangles], list("0123456789-%^@<>~;,:."))
+                width, height = checks.gif_size((folder / "array" / "array.gif").read_bytes())
+                for (_, x, y, w, h), name in zip(rectangles, THEME_NAMES):
+                    self.assertEqual((int(w), int(h)), sizes[name], name)
+                    self.assertLessEqual(int(x) + int(w), width)
+                    self.assertLessEqual(int(y) + int(h), height)
+        # The directory itself holds one of the themes, and no picture that would sit behind every counter.
+        flat = {name: (pix / f"{name}.gif").read_bytes() for name in THEME_NAMES}
+        self.assertTrue(any(all((pix / t / f"{n}.gif").read_bytes() == flat[n] for n in THEME_NAMES)
+                            for t in themes))
+        self.assertFalse((pix / "bkg.gif").exists() or (pix / "tile.gif").exists())
 
     def test_examples_in_share(self):
         examples = files_below(REPO / "examples")

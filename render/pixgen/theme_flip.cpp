@@ -1,0 +1,101 @@
+// Flip cards: every digit and letter on a card of its own, split across the
+// middle like a flip clock; separators and signs stand between the cards in
+// the cards' colour, so the counter keeps its rhythm at any width.
+#include "render/pixgen/themes.h"
+
+namespace tks::pixgen {
+
+namespace {
+
+constexpr int kHeight = 34;
+constexpr double kBaseline = 27, kDigitHeight = 20, kSplit = 17;
+constexpr Rgb kUpper{62, 62, 68};
+constexpr Rgb kLower{50, 50, 56};
+constexpr Rgb kGap{0, 0, 0};
+constexpr Rgb kInk{240, 240, 234};
+constexpr Rgb kSide{86, 86, 94};
+
+std::vector<Rgb> palette() {
+  std::vector<Rgb> p = ramp(kUpper, kInk, 12);
+  for (Rgb c : ramp(kLower, kInk, 12)) p.push_back(c);
+  for (Rgb c : ramp(kGap, kUpper, 4)) p.push_back(c);
+  for (Rgb c : ramp(kSide, kUpper, 3)) p.push_back(c);
+  return p;
+}
+
+// A card with `text` on it.
+Picture card(const Fonts& fonts, const std::string& text, int width, const std::vector<Rgb>& colours) {
+  Canvas c(width, kHeight);
+  c.rounded_rect(1, 1, width - 1, kHeight - 1, 3.5, kLower);
+  c.rounded_rect(1, 1, width - 1, kSplit + 1, 3.5, kUpper);
+  c.rect(1, kSplit - 1, width - 1, kSplit, kUpper);
+  if (!c.text(fonts.sans_bold, kDigitHeight, text, width / 2.0, kBaseline, kInk)) return nullptr;
+  c.rect(1, kSplit, width - 1, kSplit + 1, kGap);
+  return c.finish(colours);
+}
+
+// A mark between the cards, in the cards' colour.
+Picture mark(int id, const std::vector<Rgb>& colours) {
+  switch (id) {
+    case GR_COLON: {
+      Canvas c(8, kHeight);
+      c.rounded_rect(2, 10, 6, 14, 1.2, kUpper);
+      c.rounded_rect(2, 20, 6, 24, 1.2, kLower);
+      return c.finish(colours);
+    }
+    case GR_DASH:
+    case GR_MINUS: {
+      Canvas c(12, kHeight);
+      c.rounded_rect(2, kSplit - 1.5, 10, kSplit + 1.5, 1.2, kUpper);
+      return c.finish(colours);
+    }
+    case GR_PLUS: {
+      Canvas c(14, kHeight);
+      c.rounded_rect(2, kSplit - 1.5, 12, kSplit + 1.5, 1.2, kUpper);
+      c.rounded_rect(5.5, kSplit - 5, 8.5, kSplit + 5, 1.2, kUpper);
+      return c.finish(colours);
+    }
+    case GR_SPACE:
+      return Canvas(8, kHeight).finish(colours);
+    case GR_DOT: {
+      Canvas c(7, kHeight);
+      c.rounded_rect(1.5, kBaseline - 4, 5.5, kBaseline, 1.2, kLower);
+      return c.finish(colours);
+    }
+    default: {  // comma
+      Canvas c(7, kHeight);
+      c.rounded_rect(1.5, kBaseline - 4, 5.5, kBaseline, 1.2, kLower);
+      c.polygon({{3.5, kBaseline - 1}, {5.5, kBaseline - 1}, {3.5, kBaseline + 4}, {1.8, kBaseline + 4}}, kLower);
+      return c.finish(colours);
+    }
+  }
+}
+
+// The housing's side: head on the left, tail on the right.
+Picture side(bool head, const std::vector<Rgb>& colours) {
+  Canvas c(6, kHeight);
+  const double x0 = head ? 1 : -6, x1 = head ? 12 : 5;
+  c.rounded_rect(x0, 1, x1, kHeight - 1, 3.5, kSide);
+  c.erase(head ? 4 : 0, 0, head ? 6 : 2, kHeight);
+  return c.finish(colours);
+}
+
+}  // namespace
+
+ThemePictures draw_flip(const Fonts& fonts) {
+  const std::vector<Rgb> colours = palette();
+  ThemePictures pictures;
+  for (int id = 0; id <= 9; ++id) {
+    pictures[static_cast<std::size_t>(id)] = card(fonts, std::string(1, char('0' + id)), 24, colours);
+  }
+  pictures[GR_TIME] = card(fonts, "T", 24, colours);
+  pictures[GR_ZONE] = card(fonts, "Z", 24, colours);
+  for (int id : {GR_DASH, GR_COLON, GR_MINUS, GR_PLUS, GR_SPACE, GR_DOT, GR_COMMA}) {
+    pictures[static_cast<std::size_t>(id)] = mark(id, colours);
+  }
+  pictures[GR_HEAD] = side(true, colours);
+  pictures[GR_TAIL] = side(false, colours);
+  return pictures;
+}
+
+}  // namespace tks::pixgen

@@ -1,0 +1,52 @@
+// Pixel: the characters of a five by seven dot font, every dot a bevelled
+// block of gold with a dark shadow below it to the right, so they read on
+// light and on dark pages alike.
+#include "render/pixgen/dot_font.h"
+#include "render/pixgen/themes.h"
+
+namespace tks::pixgen {
+
+namespace {
+
+constexpr int kBlock = 3, kTop = 3, kHeight = kTop + 7 * kBlock + 3;
+constexpr Rgb kGold{255, 196, 0};
+constexpr Rgb kShine{255, 240, 150};
+constexpr Rgb kShade{214, 140, 0};
+constexpr Rgb kShadow{92, 46, 14};
+
+const std::vector<Rgb> kColours = {kGold, kShine, kShade, kShadow};
+
+// `glyph` with one free block column on its left and its shadow on the right.
+Picture blocks(const DotGlyph& glyph) {
+  Canvas c((dot_width(glyph) + 1) * kBlock + 1, kHeight);
+  for (const bool shadow : {true, false}) {
+    for_each_dot(glyph, [&](int column, int row, bool lit) {
+      if (!lit) return;
+      const double x = (column + 0.5) * kBlock + (shadow ? 1 : 0), y = kTop + row * kBlock + (shadow ? 1 : 0);
+      if (shadow) {
+        c.rect(x, y, x + kBlock, y + kBlock, kShadow);
+        return;
+      }
+      c.rect(x, y, x + kBlock, y + kBlock, kShade);
+      c.rect(x, y, x + kBlock - 1, y + kBlock - 1, kGold);
+      c.rect(x, y, x + 1, y + 1, kShine);
+    });
+  }
+  return c.finish(kColours);
+}
+
+// A square bracket two blocks wide: head opens, tail closes.
+const DotGlyph kOpen = {"##", "#.", "#.", "#.", "#.", "#.", "##"};
+const DotGlyph kClose = {"##", ".#", ".#", ".#", ".#", ".#", "##"};
+
+}  // namespace
+
+ThemePictures draw_pixel(const Fonts&) {
+  ThemePictures pictures;
+  for (int id = 0; id <= GR_COMMA; ++id) pictures[static_cast<std::size_t>(id)] = blocks(dot_glyph(id));
+  pictures[GR_HEAD] = blocks(kOpen);
+  pictures[GR_TAIL] = blocks(kClose);
+  return pictures;
+}
+
+}  // namespace tks::pixgen

@@ -1,0 +1,39 @@
+// Plain: dark bold digits on a transparent ground, for pages that bring their
+// own background; the edges are cut clean rather than blended, so no light or
+// dark fringe shows on any page colour.
+#include "render/pixgen/themes.h"
+
+namespace tks::pixgen {
+
+namespace {
+
+constexpr int kHeight = 28;
+constexpr double kBaseline = 24, kDigitHeight = 20;
+constexpr Rgb kInk{40, 50, 66};
+
+Picture glyph(const Fonts& fonts, const std::string& text, int width) {
+  Canvas c(width, kHeight);
+  if (!text.empty() && !c.text(fonts.sans_bold, kDigitHeight, text, width / 2.0, kBaseline, kInk)) return nullptr;
+  return c.finish({kInk});
+}
+
+}  // namespace
+
+ThemePictures draw_plain(const Fonts& fonts) {
+  ThemePictures pictures;
+  for (int id = 0; id <= 9; ++id) pictures[static_cast<std::size_t>(id)] = glyph(fonts, std::string(1, char('0' + id)), 17);
+  pictures[GR_TIME] = glyph(fonts, "T", 17);
+  pictures[GR_ZONE] = glyph(fonts, "Z", 17);
+  pictures[GR_DASH] = glyph(fonts, "-", 10);
+  pictures[GR_COLON] = glyph(fonts, ":", 8);
+  pictures[GR_MINUS] = glyph(fonts, "\u2212", 14);
+  pictures[GR_PLUS] = glyph(fonts, "+", 16);
+  pictures[GR_SPACE] = glyph(fonts, "", 7);
+  pictures[GR_DOT] = glyph(fonts, ".", 7);
+  pictures[GR_COMMA] = glyph(fonts, ",", 7);
+  pictures[GR_HEAD] = glyph(fonts, "", 3);
+  pictures[GR_TAIL] = glyph(fonts, "", 3);
+  return pictures;
+}
+
+}  // namespace tks::pixgen

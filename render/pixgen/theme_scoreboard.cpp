@@ -1,0 +1,67 @@
+// Scoreboard: characters of amber lamps on a black board framed by a grey
+// rim; the dark lamps stay faintly visible, as on a real board, and every
+// picture carries its piece of board and rim.
+#include "render/pixgen/dot_font.h"
+#include "render/pixgen/themes.h"
+
+namespace tks::pixgen {
+
+namespace {
+
+constexpr double kPitch = 4, kRadius = 1.55, kTop = 5;
+constexpr int kHeight = 38, kRim = 2;
+constexpr Rgb kBoard{0, 0, 0};
+constexpr Rgb kRimColour{92, 94, 100};
+constexpr Rgb kLit{255, 178, 28};
+constexpr Rgb kGlint{255, 236, 170};
+constexpr Rgb kDark{46, 32, 20};
+
+std::vector<Rgb> palette() {
+  std::vector<Rgb> p = ramp(kBoard, kLit, 10);
+  for (Rgb c : ramp(kBoard, kDark, 4)) p.push_back(c);
+  for (Rgb c : ramp(kLit, kGlint, 3)) p.push_back(c);
+  p.push_back(kRimColour);
+  return p;
+}
+
+Canvas board(int width) {
+  Canvas c(width, kHeight);
+  c.rect(0, 0, width, kHeight, kBoard);
+  c.rect(0, 0, width, kRim, kRimColour);
+  c.rect(0, kHeight - kRim, width, kHeight, kRimColour);
+  return c;
+}
+
+// The glyph's lamps with half a pitch of board on either side.
+Picture lamps(const DotGlyph& glyph, const std::vector<Rgb>& colours) {
+  Canvas c = board(static_cast<int>((dot_width(glyph) + 1) * kPitch));
+  for_each_dot(glyph, [&](int column, int row, bool lit) {
+    const double x = (column + 1) * kPitch, y = kTop + (row + 0.5) * kPitch;
+    c.disc(x, y, kRadius, lit ? kLit : kDark);
+    if (lit) c.disc(x - 0.5, y - 0.5, 0.6, kGlint);
+  });
+  return c.finish(colours);
+}
+
+// The board's rounded end: head on the left, tail on the right.
+Picture end(bool head, const std::vector<Rgb>& colours) {
+  constexpr int kWidth = 6;
+  Canvas c(kWidth, kHeight);
+  const double x0 = head ? 0 : -kWidth, x1 = head ? 2 * kWidth : kWidth;
+  c.rounded_rect(x0, 0, x1, kHeight, 4, kRimColour);
+  c.rounded_rect(x0 + kRim, kRim, x1 - kRim, kHeight - kRim, 2.5, kBoard);
+  return c.finish(colours);
+}
+
+}  // namespace
+
+ThemePictures draw_scoreboard(const Fonts&) {
+  const std::vector<Rgb> colours = palette();
+  ThemePictures pictures;
+  for (int id = 0; id <= GR_COMMA; ++id) pictures[static_cast<std::size_t>(id)] = lamps(dot_glyph(id), colours);
+  pictures[GR_HEAD] = end(true, colours);
+  pictures[GR_TAIL] = end(false, colours);
+  return pictures;
+}
+
+}  // namespace tks::pixgen

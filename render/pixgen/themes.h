@@ -1,0 +1,44 @@
+#pragma once
+// The picture themes: complete sets of counter pictures in different styles,
+// drawn at build time into one picture directory each.
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "render/picture.h"
+#include "render/pixgen/canvas.h"
+#include "script/tables.h"
+
+namespace tks::pixgen {
+
+/// The pictures of one theme, indexed by Graphic: the 19 characters, head and tail.
+inline constexpr int kThemePictureCount = GR_TAIL + 1;
+using ThemePictures = std::array<Picture, kThemePictureCount>;
+
+/// One theme.
+struct Theme {
+  std::string_view name;     ///< its directory under the picture set
+  std::string_view summary;  ///< one line for the README and the gallery
+  /// Draws the theme; pictures are null when a font cannot be read.
+  ThemePictures (*draw)(const Fonts& fonts);
+};
+
+/// Every theme, in the order the gallery shows them.
+const std::vector<Theme>& themes();
+
+/// The theme whose pictures also fill the picture directory itself.
+inline constexpr std::string_view kDefaultTheme = "flip";
+
+/// The theme called `name`, or null.
+const Theme* find_theme(std::string_view name);
+
+// The themes' drawers, one file each.
+ThemePictures draw_led(const Fonts& fonts);
+ThemePictures draw_odometer(const Fonts& fonts);
+ThemePictures draw_flip(const Fonts& fonts);
+ThemePictures draw_plain(const Fonts& fonts);
+ThemePictures draw_pixel(const Fonts& fonts);
+ThemePictures draw_scoreboard(const Fonts& fonts);
+
+}  // namespace tks::pixgen
