@@ -80,9 +80,7 @@ ParseResult Parser::parse_inhibit(InhibitAction action) {
   if (!read_condition(subject, failure)) return failure;
   // A text whose copy ran out of memory has been reported; the rule is dropped.
   if (!storing() || !subject.name || !subject.value) return PR_DONE;
-  InhibitRule rule{make_rule_test(std::move(subject), when)};
-  rule.action = action;
-  state_.add_inhibit_rule(std::move(rule));
+  state_.add_inhibit_rule(InhibitRule{make_rule_test(std::move(subject), when), action});
   return PR_DONE;
 }
 
@@ -110,10 +108,7 @@ ParseResult Parser::parse_relay_condition(RelayAction action, Text url, RuleCond
   ParseResult failure = PR_DONE;
   if (!read_condition(subject, failure)) return failure;
   if (!storing() || !subject.name || !subject.value) return PR_DONE;
-  RelayRule rule{make_rule_test(std::move(subject), when)};
-  rule.action = action;
-  rule.url = std::move(url);
-  state_.add_relay_rule(std::move(rule));
+  state_.add_relay_rule(RelayRule{make_rule_test(std::move(subject), when), action, std::move(url)});
   return PR_DONE;
 }
 

@@ -346,11 +346,11 @@ TEST(RoundTrip, StoredTextsOfAnyByteAndLengthReadBackAsWritten) {
     for (const std::string& value : values) {
       SCOPED_TRACE(std::string(field.name) + ", " + std::to_string(value.size()) + " bytes from " +
                    value.substr(0, 8));
-      ParsedRun first("#0 \"/srv/tks-rt/0.gif\" gif\n", Mode::kNormal);
+      ParsedRun first("#0 \"/srv/tks-rt/0.gif\" gif\n", WM_NORMAL);
       first.ctx.state.advance = 0;
       field.text(first.ctx.state) = value;
       const std::string text = write_script(first.ctx);
-      ParsedRun second(text, Mode::kNormal);
+      ParsedRun second(text, WM_NORMAL);
       ASSERT_EQ(second.status, 0) << second.err.str();
       EXPECT_EQ(second.err.str(), "");
       EXPECT_EQ(field.text(second.ctx.state).value_or("<none>"), read_back(value));

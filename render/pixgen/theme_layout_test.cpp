@@ -137,7 +137,10 @@ TEST(ThemeLayout, EveryPictureWholeInItsPlace) {
       SCOPED_TRACE(theme + ", " + form.name);
       const fs::path script = scratch.path() / "counter.tks";
       std::ofstream(script) << "#/ \"" << set.directory.string() << "\" gif\n" << form.script;
-      tks::e2e::RunSetup setup{.program = TICKARD_PATH, .args = {"-l"}, .work_dir = scratch.path().string()};
+      tks::e2e::RunSetup setup;
+      setup.program = TICKARD_PATH;
+      setup.args = {"-l"};
+      setup.work_dir = scratch.path().string();
       if (*form.option != '\0') setup.args.push_back(form.option);
       setup.args.push_back(script.string());
       setup.env = {{"PATH", "/usr/bin:/bin"}, {"TZ", "UTC"}};
