@@ -31,11 +31,10 @@ SERVER = None
 SOURCES = None
 
 SERVERS = ("apache-event", "apache-prefork", "nginx")
-CONCURRENT_VISITS = 64
-# Started through its "#!" line, a script can be refused "Text file busy" while a visit rewrites it.
-# TEMPORARY: the same allowance as the lighttpd direct test; remove both once the script is replaced
-# instead of rewritten in place.
-MOST_REFUSED_DIRECT_STARTS = 2
+# The direct form is where a start could be refused ("Text file busy") if a visit held the script
+# open for writing: as many visits at once as the lighttpd test, in several rounds.
+CONCURRENT_VISITS = 128
+CONCURRENT_ROUNDS = 3
 
 COUNTER = f'#!{tks_site.INSTALLED_TICKARD}\n#/ "{tks_site.INSTALLED_PIX}" gif\ncount = 1\n'
 
@@ -204,23 +203,18 @@ class ServedCounters(unittest.TestCase):
     def test_concurrent_visits_each_count_once(self):
         relative = "counters/test/busy.tks"
         script = SITE.script(relative)
-        first = checks.stored_count(script)
-        results = checks.visit_all_at_once(SERVER.port, "/" + relative, CONCURRENT_VISITS)
-        failed = checks.failed_pictures(results)
-        if ARGS.form == "direct":
-            # TEMPORARY allowance, as in the lighttpd direct test: see MOST_REFUSED_DIRECT_STARTS.
-            refused = [f for f in failed if f[1] == 500]
-            self.assertEqual(failed, refused, "visits that failed for another reason than Text file busy")
-            self.assertLessEqual(len(refused), MOST_REFUSED_DIRECT_STARTS,
-                                 "too many visits the server could not start (Text file busy)")
-        else:
-            self.assertEqual(failed, [], "failed visits")
-        answered = checks.answered(results)
-        self.assertEqual(checks.stored_count(script), first + len(answered))
-        self.assertTrue(checks.parses(SITE.tickard, script))
-        shown = sorted(r.body for r in answered)
-        expected = sorted(self.render(relative, first + i) for i in range(len(answered)))
-        self.assertTrue(shown == expected, "the visitors did not see the counts first, first+1, ... once each")
+        for round_number in range(CONCURRENT_ROUNDS):
+            with self.subTest(round=round_number):
+                first = checks.stored_count(script)
+                results = checks.visit_all_at_once(SERVER.port, "/" + relative, CONCURRENT_VISITS)
+                self.assertEqual(checks.failed_pictures(results), [], "failed visits")
+                self.assertEqual(checks.stored_count(script), first + CONCURRENT_VISITS)
+                self.assertTrue(checks.parses(SITE.tickard, script))
+                shown = sorted(r.body for r in results)
+                expected = sorted(self.render(relative, first + i) for i in range(CONCURRENT_VISITS))
+                self.assertTrue(shown == expected, "the visitors did not see the counts first, first+1, ... once each")
+        # Nothing but the counter's own files is left beside it.
+        self.assertEqual([p.name for p in script.parent.iterdir() if p.name.startswith(".")], [])
 
 
 def main():

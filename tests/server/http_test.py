@@ -11,7 +11,6 @@ import argparse
 import email.utils
 import os
 import sys
-import threading
 import unittest
 from pathlib import Path
 
@@ -160,25 +159,8 @@ class ServedCounters(unittest.TestCase):
 
     def concurrent_round(self, script):
         first = checks.stored_count(script)
-        barrier = threading.Barrier(CONCURRENT_VISITS, timeout=60)
-        results = [None] * CONCURRENT_VISITS
-
-        def visit(index):
-            try:
-                barrier.wait()
-                results[index] = self.get("/test/busy.tks")
-            except Exception as error:  # reported below with the others
-                results[index] = error
-
-        threads = [threading.Thread(target=visit, args=(i,)) for i in range(CONCURRENT_VISITS)]
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join(timeout=checks.REQUEST_TIMEOUT + 60)
-        failed = [(i, r if isinstance(r, Exception) else r.status) for i, r in enumerate(results)
-                  if r is None or isinstance(r, Exception) or r.status != 200
-                  or r.header("Content-Type") != "image/gif"]
-        self.assertEqual(failed, [], "failed visits")
+        results = checks.visit_all_at_once(SERVER.port, "/test/busy.tks", CONCURRENT_VISITS)
+        self.assertEqual(checks.failed_pictures(results), [], "failed visits")
         self.assertEqual(checks.stored_count(script), first + CONCURRENT_VISITS)
         self.assertTrue(checks.parses(SITE.tickard, script))
         # Every visitor saw a count of its own: the pictures are those of the counts in turn.

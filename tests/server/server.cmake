@@ -47,8 +47,4 @@ foreach(setup apache-event/direct apache-event/interpreter apache-prefork/direct
       --tickard $<TARGET_FILE:tickard> --pix ${CMAKE_BINARY_DIR}/pix
       --work ${tks_server_work}/${server}-${form} --server ${server} --form ${form})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS server)
-  # As for lighttpd: a script started through its "#!" line is refused while a visit rewrites it.
-  if(form STREQUAL "direct")
-    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
-  endif()
 endforeach()

@@ -119,8 +119,3 @@ def failed_pictures(results):
     """(index, exception or status) of every result that is not a GIF answered with 200."""
     return [(i, r if isinstance(r, Exception) else r.status) for i, r in enumerate(results)
             if r is None or isinstance(r, Exception) or r.status != 200 or r.header("Content-Type") != "image/gif"]
-
-
-def answered(results):
-    """The responses with status 200."""
-    return [r for r in results if isinstance(r, Response) and r.status == 200]
