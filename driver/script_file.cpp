@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "script/regular_file.h"
+
 namespace tks {
 
 namespace {
@@ -25,14 +27,6 @@ namespace {
 constexpr int kBusyRetries = 2000;
 
 std::string reason(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
-
-/// Why a file of this kind cannot be a script; 0 for a regular file.
-int kind_refusal(const struct stat& st) {
-  if (S_ISREG(st.st_mode)) return 0;
-  // Anything else (a FIFO, a device, a socket) could make a visit wait or
-  // read without end; it is refused as a file that cannot be opened is.
-  return S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
-}
 
 /// Why `name` could not have been opened for reading and writing; 0 when it could.
 int write_refusal(const std::string& name) {
@@ -196,19 +190,16 @@ int ScriptFile::open(const std::string& name) {
 
 int ScriptFile::open_regular(const std::string& name) {
   // Never waits in the open: a FIFO as the script is refused, not waited on.
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat st;
-  int refusal = fstat(fd, &st) != 0 ? errno : kind_refusal(st);
-  if (refusal == 0) refusal = write_refusal(name);
-  if (refusal != 0) {
-    ::close(fd);
+  const RegularFile file = open_regular_file(name);
+  if (file.fd < 0) return errno;
+  if (const int refusal = write_refusal(name); refusal != 0) {
+    ::close(file.fd);
     return refusal;
   }
-  fd_ = fd;
+  fd_ = file.fd;
   name_ = name;
-  held_device_ = st.st_dev;
-  held_inode_ = st.st_ino;
+  held_device_ = file.device;
+  held_inode_ = file.inode;
   return 0;
 }
 

@@ -29,6 +29,8 @@ RegularFile open_regular_file(const std::string& path) {
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   file.fd = fd;
   file.size = status.st_size;
+  file.device = status.st_dev;
+  file.inode = status.st_ino;
   return file;
 }
 

@@ -12,6 +12,8 @@ namespace tks {
 struct RegularFile {
   int fd = -1;     ///< the open descriptor (close-on-exec), owned by the caller; -1 when refused
   off_t size = 0;  ///< its size when opened: no honest read goes beyond it
+  dev_t device = 0;  ///< the file system it lives on, to tell whether the path still names it
+  ino_t inode = 0;   ///< its number there
 };
 
 /// Opens `path` for reading without ever blocking (a FIFO with no writer
