@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/fastcgi_run.h"
 #include "tests/program_run.h"
 
 namespace tks::e2e {
@@ -179,6 +180,16 @@ void check_files(const E2eCase& c, const fs::path& dir, long start, long end) {
   }
 }
 
+/// Set in the environment of the tests, runs every web visit of the table
+/// through a resident tickard instead, with the same expectations.
+constexpr const char* kThroughFastCgi = "TKS_E2E_THROUGH_FASTCGI";
+
+/// A visit as a web server makes it: the script's name alone, nothing to read.
+bool is_web_visit(const E2eCase& c) {
+  return c.args == std::vector<std::string>{kScriptName} && c.input.empty() && !c.file_size_limit &&
+         !c.as_other_user;
+}
+
 }  // namespace
 
 std::string expand(const std::string& text, long now, const std::string& dir) {
@@ -203,6 +214,8 @@ std::map<std::string, std::string> base_environment(const std::map<std::string, 
 }
 
 void run_case(const E2eCase& c) {
+  const bool through_fastcgi = std::getenv(kThroughFastCgi) != nullptr;
+  if (through_fastcgi && !is_web_visit(c)) return;
   SCOPED_TRACE(c.name);
   const CaseDir dir;
   const std::string dir_text = dir.path().string();
@@ -220,7 +233,7 @@ void run_case(const E2eCase& c) {
   setup.work_dir = dir_text;
   setup.as_other_user = c.as_other_user;
   if (c.file_size_limit) setup.file_size_limit = *c.file_size_limit;
-  const ProgramRun run = run_program(setup);
+  const ProgramRun run = through_fastcgi ? run_through_fastcgi(setup, kScriptName) : run_program(setup);
   const long end = static_cast<long>(std::time(nullptr));
 
   EXPECT_EQ(run.status, c.status);

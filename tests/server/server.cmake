@@ -35,3 +35,18 @@ add_test(NAME install_scratch_prefix
   COMMAND Python3::Interpreter ${tks_server_tests}/install_test.py
     --cmake ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --prefix ${tks_server_work}/install-prefix)
 set_tests_properties(install_scratch_prefix PROPERTIES TIMEOUT 180 LABELS install)
+
+# Resident mode: tickard spoken to directly over FastCGI, then behind each web
+# server the README describes. Several visits at once and processes that are
+# killed: nothing else runs beside the server tests.
+add_test(NAME server_fastcgi_process
+  COMMAND Python3::Interpreter ${tks_server_tests}/fastcgi_process_test.py
+    --tickard $<TARGET_FILE:tickard> --pix ${CMAKE_BINARY_DIR}/pix --work ${tks_server_work}/fastcgi-process)
+set_tests_properties(server_fastcgi_process PROPERTIES TIMEOUT 300 LABELS server)
+foreach(deployment lighttpd nginx apache)
+  add_test(NAME server_fastcgi_${deployment}
+    COMMAND Python3::Interpreter ${tks_server_tests}/fastcgi_test.py
+      --tickard $<TARGET_FILE:tickard> --pix ${CMAKE_BINARY_DIR}/pix
+      --work ${tks_server_work}/fastcgi-${deployment} --deployment ${deployment})
+  set_tests_properties(server_fastcgi_${deployment} PROPERTIES TIMEOUT 300 LABELS server RUN_SERIAL TRUE)
+endforeach()
