@@ -42,6 +42,7 @@ class Deployment:
         self.port = None
         self.run = site.root / "run"  # sockets, pid files and the servers' scratch files
         self.processes = []  # Popen of every server and helper started, each leading its session
+        self.pid_files = []  # of processes that left those sessions (spawn-fcgi's children)
 
     @property
     def base_url(self):
@@ -72,19 +73,41 @@ class Deployment:
         return process
 
     def stop(self):
-        """Ends every session started, politely first; whatever is left is killed."""
-        for process in self.processes:
-            self._signal_session(process.pid, signal.SIGTERM)
-        deadline = time.monotonic() + 10
-        for process in self.processes:
-            while self.session_members(process.pid) and time.monotonic() < deadline:
+        """Ends every session started and every process of the pid files, politely first;
+        whatever is left is killed."""
+        for number in (signal.SIGTERM, signal.SIGKILL):
+            for process in self.processes:
+                self._signal_session(process.pid, number)
+            for pid in self._listed_tickards():
+                os.kill(pid, number)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and (self._listed_tickards() or any(
+                    self.session_members(process.pid) for process in self.processes)):
                 time.sleep(0.05)
-            self._signal_session(process.pid, signal.SIGKILL)
+        for process in self.processes:
             try:
                 process.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 pass
         self.processes = []
+        self.pid_files = []
+
+    def _is_tickard(self, pid):
+        try:
+            return Path(f"/proc/{pid}/exe").resolve() == self.site.tickard
+        except OSError:
+            return False
+
+    def _listed_tickards(self):
+        """The tickard processes of the pid files still running."""
+        pids = []
+        for path in self.pid_files:
+            try:
+                listed = [int(word) for word in path.read_text().split()]
+            except (OSError, ValueError):
+                continue
+            pids += [pid for pid in listed if self._is_tickard(pid)]
+        return pids
 
     @staticmethod
     def _signal_session(session, number):
@@ -112,15 +135,10 @@ class Deployment:
 
     def tickard_processes(self):
         """Process ids of the resident tickard processes of this deployment."""
-        pids = []
+        pids = set(self._listed_tickards())
         for process in self.processes:
-            for pid in self.session_members(process.pid):
-                try:
-                    if Path(f"/proc/{pid}/exe").resolve() == self.site.tickard:
-                        pids.append(pid)
-                except OSError:
-                    continue
-        return pids
+            pids.update(pid for pid in self.session_members(process.pid) if self._is_tickard(pid))
+        return sorted(pids)
 
     def _wait_until_ready(self):
         deadline = time.monotonic() + START_TIMEOUT
@@ -181,17 +199,24 @@ class Lighttpd(Deployment):
 
 
 class Nginx(Deployment):
+    workers = PROCESSES  # resident processes spawn-fcgi starts on each socket
+
+    def backends(self):
+        """The program behind each of nginx's two sockets: counters, and text counters."""
+        return {"tickard": [str(self.site.tickard)], "text": [str(self.site.tickard), "-t"]}
+
     def _start_servers(self):
         user = self.site.user
         spawn_fcgi = _program("spawn-fcgi", "/usr/bin/spawn-fcgi")
         nginx = _program("nginx", "/usr/sbin/nginx")
-        sockets = {"tickard": [], "text": ["-t"]}
-        for name, options in sockets.items():
-            argv = [spawn_fcgi, "-s", str(self.run / f"{name}.sock"), "-F", str(PROCESSES),
+        for name, program in self.backends().items():
+            argv = [spawn_fcgi, "-s", str(self.run / f"{name}.sock"), "-F", str(self.workers),
                     "-P", str(self.run / f"{name}.pid")]
             if user is not None:
                 argv += ["-u", user.pw_name, "-U", user.pw_name]
-            self._spawn(argv + ["--", str(self.site.tickard), *options], f"spawn-fcgi-{name}")
+            # spawn-fcgi's children start sessions of their own; its pid file names them.
+            self.pid_files.append(self.run / f"{name}.pid")
+            self._spawn(argv + ["--", *program], f"spawn-fcgi-{name}")
         temp = self.run / "nginx-temp"
         temp.mkdir()
         if user is not None:
@@ -226,6 +251,17 @@ http {{
 }}
 """)
         self._spawn([nginx, "-c", str(config), "-p", str(self.run)], "nginx")
+
+
+class NginxFcgiwrap(Nginx):
+    """nginx starting a process per visit through fcgiwrap, for comparison: the
+    site's scripts must be the direct deployment's, started through their "#!" line."""
+
+    workers = 16
+
+    def backends(self):
+        fcgiwrap = _program("fcgiwrap", "/usr/sbin/fcgiwrap")
+        return {"tickard": [fcgiwrap], "text": [fcgiwrap]}
 
 
 class Apache(Deployment):
