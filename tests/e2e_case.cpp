@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -184,9 +185,11 @@ void check_files(const E2eCase& c, const fs::path& dir, long start, long end) {
 /// through a resident tickard instead, with the same expectations.
 constexpr const char* kThroughFastCgi = "TKS_E2E_THROUGH_FASTCGI";
 
-/// A visit as a web server makes it: the script's name alone, nothing to read.
+/// A visit as a web server makes it: the script's name last, options (as a
+/// "#!" line gives them) before it, nothing to read.
 bool is_web_visit(const E2eCase& c) {
-  return c.args == std::vector<std::string>{kScriptName} && c.input.empty() && !c.file_size_limit &&
+  return !c.args.empty() && c.args.back() == kScriptName &&
+         std::count(c.args.begin(), c.args.end(), kScriptName) == 1 && c.input.empty() && !c.file_size_limit &&
          !c.as_other_user;
 }
 
@@ -233,6 +236,7 @@ void run_case(const E2eCase& c) {
   setup.work_dir = dir_text;
   setup.as_other_user = c.as_other_user;
   if (c.file_size_limit) setup.file_size_limit = *c.file_size_limit;
+  // A resident process takes the options on its own command line, for every request.
   const ProgramRun run = through_fastcgi ? run_through_fastcgi(setup, kScriptName) : run_program(setup);
   const long end = static_cast<long>(std::time(nullptr));
 

@@ -42,12 +42,15 @@ int listen_at(const fs::path& path) {
   std::vector<char*> envp;
   for (std::string& text : env_texts) envp.push_back(text.data());
   envp.push_back(nullptr);
-  std::string program = setup.program;
-  char* argv[] = {program.data(), nullptr};
+  std::vector<std::string> argv_texts = {setup.program};
+  if (!setup.args.empty()) argv_texts.insert(argv_texts.end(), setup.args.begin(), setup.args.end() - 1);
+  std::vector<char*> argv;
+  for (std::string& text : argv_texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
   const int null_fd = open("/dev/null", O_WRONLY);
   if (dup2(socket_fd, 0) < 0 || null_fd < 0 || dup2(null_fd, 1) < 0 || dup2(null_fd, 2) < 0) _exit(120);
   if (chdir(setup.work_dir.c_str()) != 0) _exit(121);
-  execve(program.c_str(), argv, envp.data());
+  execve(setup.program.c_str(), argv.data(), envp.data());
   _exit(127);
 }
 
