@@ -129,7 +129,7 @@ def memory_growth(bin_dir, pix, folder, requests):
     print(f"== Memory of one resident tickard (KiB: resident now, peak) by requests served")
     with Resident(folder, "memory", [bin_dir / "tickard"]) as tickard:
         served = 0
-        for target in (1000, requests):
+        for target in sorted({1000, 10000, requests}):
             subprocess.run([bin_dir / "tks_fcgi_timer", "--count", str(target - served), params, tickard.path],
                            check=True)
             served = target
@@ -143,7 +143,8 @@ def ab_rate(url, clients, requests):
     run = subprocess.run(["ab", "-q", "-n", str(requests), "-c", str(clients), url], capture_output=True,
                          text=True, timeout=600)
     rate = float(re.search(r"Requests per second:\s+([\d.]+)", run.stdout).group(1))
-    failed = int(re.search(r"Failed requests:\s+(\d+)", run.stdout).group(1))
+    # A GIF's length changes with the count, which ab takes for a failure; only the others are.
+    failed = sum(int(n) for n in re.findall(r"(?:Connect|Receive|Exceptions): (\d+)", run.stdout))
     non_2xx = re.search(r"Non-2xx responses:\s+(\d+)", run.stdout)
     return rate, requests - failed - (int(non_2xx.group(1)) if non_2xx else 0)
 

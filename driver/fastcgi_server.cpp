@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "driver/run.h"
+#include "render/picture_cache.h"
 #include "script/byte_sink.h"
 #include "script/environment.h"
 
@@ -87,7 +88,8 @@ std::string directory_of(const std::string& name) {
   return slash == 0 ? std::string("/") : name.substr(0, slash);
 }
 
-void answer(FCGX_Request& request, const std::vector<std::string>& args, const Clock& clock) {
+void answer(FCGX_Request& request, const std::vector<std::string>& args, const Clock& clock,
+            PictureCache& pictures) {
   const VariableListEnvironment env(request.envp);
   FastCgiStreamSink out(request.out);
   FastCgiStreamSink err(request.err);
@@ -98,7 +100,7 @@ void answer(FCGX_Request& request, const std::vector<std::string>& args, const C
   // names (pictures, included files, commands) are looked up.
   if (script.starts_with('/')) static_cast<void>(chdir(directory_of(script).c_str()));
   // The server may show the status as a CGI program's exit status.
-  FCGX_SetExitStatus(run_script_visit(args, script, out, err, env, clock), request.out);
+  FCGX_SetExitStatus(run_script_visit(args, script, out, err, env, clock, &pictures), request.out);
 }
 
 }  // namespace
@@ -114,12 +116,13 @@ int serve_fastcgi(int listen_fd, const std::vector<std::string>& args, const Clo
   if (socket_fd < 0 || FCGX_Init() != 0) return kCannotServe;
   g_listen_fd = socket_fd;
   install_stop_handler();
+  PictureCache pictures;
   FCGX_Request request;
   if (FCGX_InitRequest(&request, socket_fd, 0) != 0) return kCannotServe;
   while (g_stop_asked == 0 && FCGX_Accept_r(&request) >= 0) {
     // The connection must not outlive this process in a background command.
     fcntl(request.ipcFd, F_SETFD, FD_CLOEXEC);
-    answer(request, args, clock);
+    answer(request, args, clock, pictures);
     FCGX_Finish_r(&request);
   }
   FCGX_Free(&request, 1);
