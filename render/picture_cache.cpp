@@ -1,8 +1,6 @@
 #include "render/picture_cache.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tks {
 
@@ -15,6 +13,17 @@ std::size_t picture_bytes(gdImagePtr picture) {
   return gdImageTrueColor(picture) ? pixels * sizeof(int) : pixels;
 }
 
+/// A copy that behaves as the original in every drawing and encoding: gd's
+/// own clone leaves out the transparent colour and the line thickness.
+Picture copy_picture(gdImagePtr picture) {
+  Picture copy(gdImageClone(picture));
+  if (copy) {
+    copy->transparent = picture->transparent;
+    copy->thick = picture->thick;
+  }
+  return copy;
+}
+
 }  // namespace
 
 bool PictureFileKey::operator==(const PictureFileKey& other) const {
@@ -23,13 +32,11 @@ bool PictureFileKey::operator==(const PictureFileKey& other) const {
 }
 
 std::optional<PictureFileKey> picture_file_key(const std::string& path, int format) {
-  // Never waits: a FIFO or a device is not opened for good here.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  // One system call, and nothing is opened: a FIFO or a device never holds
+  // the visit up here. A change of the file's permissions moves its status
+  // time, so a file no longer readable gets a new key and is tried afresh.
   struct stat st {};
-  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  close(fd);
-  if (!regular) return std::nullopt;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return PictureFileKey{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, format};
 }
 
@@ -37,7 +44,7 @@ Picture PictureCache::find(const PictureFileKey& key) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     if (!(it->key == key)) continue;
     entries_.splice(entries_.begin(), entries_, it);
-    return Picture(gdImageClone(entries_.front().picture.get()));
+    return copy_picture(entries_.front().picture.get());
   }
   return nullptr;
 }
@@ -45,7 +52,7 @@ Picture PictureCache::find(const PictureFileKey& key) {
 void PictureCache::keep(const PictureFileKey& key, gdImagePtr picture) {
   const std::size_t bytes = picture_bytes(picture);
   if (bytes > most_bytes_) return;
-  Picture copy(gdImageClone(picture));
+  Picture copy = copy_picture(picture);
   if (!copy) return;
   std::erase_if(entries_, [&](const Entry& entry) {
     if (!(entry.key.path == key.path && entry.key.format == key.format)) return false;

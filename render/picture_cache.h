@@ -30,8 +30,8 @@ struct PictureFileKey {
   bool operator==(const PictureFileKey& other) const;
 };
 
-/// The key of the file `path` now, read as `format`; none when it cannot be
-/// opened for reading or is not a regular file (such a file is never stored).
+/// The key of the file `path` now, read as `format`; none when it is missing
+/// or not a regular file (such a file is never stored).
 std::optional<PictureFileKey> picture_file_key(const std::string& path, int format);
 
 /// Most bytes of decoded pictures a cache keeps, and most pictures.

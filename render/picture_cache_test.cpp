@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace tks {
@@ -33,6 +34,15 @@ Picture square(int side, int red) {
   return picture;
 }
 
+/// The picture as gd encodes it.
+std::string gif_of(gdImagePtr picture) {
+  int size = 0;
+  void* bytes = gdImageGifPtr(picture, &size);
+  std::string gif(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  gdFree(bytes);
+  return gif;
+}
+
 int red_of(gdImagePtr picture) { return gdImageRed(picture, gdImageGetPixel(picture, 0, 0)); }
 
 void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -44,10 +54,17 @@ TEST(PictureCache, KeepsACopyForAsLongAsTheFileStaysTheSame) {
   ASSERT_TRUE(key);
   PictureCache cache;
   EXPECT_EQ(cache.find(*key), nullptr);
-  cache.keep(*key, square(2, 200).get());
+  // A transparent colour and a line thickness as a decoder leaves them.
+  Picture original = square(2, 200);
+  gdImageColorTransparent(original.get(), gdImageColorAllocate(original.get(), 1, 2, 3));
+  original->thick = 0;
+  cache.keep(*key, original.get());
   Picture found = cache.find(*key);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(red_of(found.get()), 200);
+  EXPECT_EQ(gdImageGetTransparent(found.get()), gdImageGetTransparent(original.get()));
+  EXPECT_EQ(found->thick, 0);
+  EXPECT_EQ(gif_of(found.get()), gif_of(original.get()));
   // What a visit does to its copy stays with it.
   found->red[0] = 7;
   EXPECT_EQ(red_of(cache.find(*key).get()), 200);
@@ -82,7 +99,7 @@ TEST(PictureCache, KeepsACopyForAsLongAsTheFileStaysTheSame) {
   }
 }
 
-TEST(PictureCache, OnlyRegularFilesThatCanBeOpenedHaveAKey) {
+TEST(PictureCache, OnlyRegularFilesHaveAKey) {
   const TempDir dir;
   fs::create_directory(dir / "folder.gif");
   ASSERT_EQ(mkfifo((dir / "pipe.gif").c_str(), 0600), 0);

@@ -16,6 +16,7 @@ import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 from pathlib import Path
@@ -70,7 +71,10 @@ class ResidentProcess(unittest.TestCase):
         self.work = ARGS.work / self.id().rsplit(".", 1)[-1]
         shutil.rmtree(self.work, ignore_errors=True)
         self.work.mkdir(parents=True)
-        self.socket_path = str(self.work / "tickard.sock")
+        # A socket's path has room for little more than 100 bytes; the work folder may be deeper.
+        self.socket_dir = tempfile.mkdtemp(prefix="tks-fcgi-")
+        self.addCleanup(shutil.rmtree, self.socket_dir, True)
+        self.socket_path = os.path.join(self.socket_dir, "tickard.sock")
         listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         listener.bind(self.socket_path)
         listener.listen(64)

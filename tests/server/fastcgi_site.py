@@ -16,6 +16,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import tempfile
 import time
 from pathlib import Path
 
@@ -40,7 +41,7 @@ class Deployment:
     def __init__(self, site):
         self.site = site
         self.port = None
-        self.run = site.root / "run"  # sockets, pid files and the servers' scratch files
+        self.run = None  # sockets, pid files and the servers' scratch files: a short path of its own
         self.processes = []  # Popen of every server and helper started, each leading its session
         self.pid_files = []  # of processes that left those sessions (spawn-fcgi's children)
 
@@ -52,8 +53,8 @@ class Deployment:
         last_error = None
         for _ in range(3):  # another program may take the free port before the server does
             self.port = tks_site.free_port()
-            shutil.rmtree(self.run, ignore_errors=True)
-            self.run.mkdir(parents=True)
+            # A socket's path has room for little more than 100 bytes; the site may lie deeper.
+            self.run = Path(tempfile.mkdtemp(prefix="tks-fcgi-"))
             self.run.chmod(0o755)
             if self.site.user is not None:
                 os.chown(self.run, self.site.user.pw_uid, self.site.user.pw_gid)
@@ -91,6 +92,8 @@ class Deployment:
                 pass
         self.processes = []
         self.pid_files = []
+        if self.run is not None:
+            shutil.rmtree(self.run, ignore_errors=True)
 
     def _is_tickard(self, pid):
         try:
