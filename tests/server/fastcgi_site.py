@@ -43,7 +43,7 @@ class Deployment:
         self.port = None
         self.run = None  # sockets, pid files and the servers' scratch files: a short path of its own
         self.processes = []  # Popen of every server and helper started, each leading its session
-        self.pid_files = []  # of processes that left those sessions (spawn-fcgi's children)
+        self.pid_files = []  # (pid file, program) of processes that left those sessions (spawn-fcgi's children)
 
     @property
     def base_url(self):
@@ -79,10 +79,10 @@ class Deployment:
         for number in (signal.SIGTERM, signal.SIGKILL):
             for process in self.processes:
                 self._signal_session(process.pid, number)
-            for pid in self._listed_tickards():
+            for pid in self._listed_processes():
                 os.kill(pid, number)
             deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and (self._listed_tickards() or any(
+            while time.monotonic() < deadline and (self._listed_processes() or any(
                     self.session_members(process.pid) for process in self.processes)):
                 time.sleep(0.05)
         for process in self.processes:
@@ -95,21 +95,25 @@ class Deployment:
         if self.run is not None:
             shutil.rmtree(self.run, ignore_errors=True)
 
-    def _is_tickard(self, pid):
+    @staticmethod
+    def _runs(pid, program):
+        """Whether process `pid` runs `program` (a pid file may name a process long gone)."""
         try:
-            return Path(f"/proc/{pid}/exe").resolve() == self.site.tickard
+            return Path(f"/proc/{pid}/exe").resolve() == Path(program).resolve()
         except OSError:
             return False
 
-    def _listed_tickards(self):
-        """The tickard processes of the pid files still running."""
+    def _listed_processes(self, program=None):
+        """The processes of the pid files still running (only those of `program`, when given)."""
         pids = []
-        for path in self.pid_files:
+        for path, started in self.pid_files:
+            if program is not None and Path(started).resolve() != Path(program).resolve():
+                continue
             try:
                 listed = [int(word) for word in path.read_text().split()]
             except (OSError, ValueError):
                 continue
-            pids += [pid for pid in listed if self._is_tickard(pid)]
+            pids += [pid for pid in listed if self._runs(pid, started)]
         return pids
 
     @staticmethod
@@ -138,9 +142,9 @@ class Deployment:
 
     def tickard_processes(self):
         """Process ids of the resident tickard processes of this deployment."""
-        pids = set(self._listed_tickards())
+        pids = set(self._listed_processes(self.site.tickard))
         for process in self.processes:
-            pids.update(pid for pid in self.session_members(process.pid) if self._is_tickard(pid))
+            pids.update(pid for pid in self.session_members(process.pid) if self._runs(pid, self.site.tickard))
         return sorted(pids)
 
     def _wait_until_ready(self):
@@ -218,8 +222,9 @@ class Nginx(Deployment):
             if user is not None:
                 argv += ["-u", user.pw_name, "-U", user.pw_name]
             # spawn-fcgi's children start sessions of their own; its pid file names them.
-            self.pid_files.append(self.run / f"{name}.pid")
-            self._spawn(argv + ["--", *program], f"spawn-fcgi-{name}")
+            self.pid_files.append((self.run / f"{name}.pid", program[0]))
+            # It ends once its children run and its pid file names them all.
+            self._spawn(argv + ["--", *program], f"spawn-fcgi-{name}").wait(timeout=START_TIMEOUT)
         temp = self.run / "nginx-temp"
         temp.mkdir()
         if user is not None:
