@@ -1,17 +1,24 @@
 #include "driver/background_command.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 
 #include "script/printer.h"
+#include "script/shell_command.h"
 #include "writer/quoting.h"
 
 namespace tks {
 
 namespace {
+
+/// How the child between the program and the command ends.
+enum BackgroundChildStatus { kChildStarted = 0, kChildFailed = 1 };
 
 std::string count_text(const ScriptState& state, std::int64_t value) {
   return state.signed_count ? format_text("%" PRId64, value)
@@ -40,21 +47,26 @@ std::vector<std::pair<std::string, std::string>> background_environment(const Ru
   return vars;
 }
 
-pid_t start_background_command(RunContext& ctx) {
-  if (!ctx.state.fork_command) return -1;
-  const std::vector<std::pair<std::string, std::string>> vars = background_environment(ctx);
-  const std::string command = *ctx.state.fork_command;
+bool start_background_command(RunContext& ctx) {
+  if (!ctx.state.fork_command) return false;
+  const std::vector<std::string> environment = command_environment(ctx.env, background_environment(ctx));
   // What is buffered now must leave once, from the parent.
   ctx.out.flush();
   ctx.printer.sink().flush();
   std::fflush(nullptr);
   const pid_t child = fork();
-  if (child != 0) return child;
-  for (const auto& [name, value] : vars) setenv(name.c_str(), value.c_str(), 1);
-  // The command's own result does not concern the counter.
-  if (std::system(command.c_str()) == -1) _exit(0);
-  // _exit: no buffers of the parent are written again, no clean-up runs twice.
-  _exit(0);
+  if (child < 0) return false;
+  if (child == 0) {
+    // The command's own result does not concern the counter. _exit: no
+    // buffers of the parent are written again, no clean-up runs twice.
+    _exit(start_shell(*ctx.state.fork_command, environment, kKeepStandardOutput) > 0 ? kChildStarted
+                                                                                     : kChildFailed);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == kChildStarted;
 }
 
 }  // namespace tks

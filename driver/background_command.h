@@ -2,8 +2,6 @@
 // The background command: the script's `fork` command, run in a child process
 // with the counter's values in its environment while the parent draws.
 
-#include <sys/types.h>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,10 +15,13 @@ namespace tks {
 /// file only), TKSCOOKIE (when the script has a cookie).
 std::vector<std::pair<std::string, std::string>> background_environment(const RunContext& ctx);
 
-/// Starts `fork_command` in a child process and returns at once in the parent
-/// with the child's id (-1 when no child could be made; the run goes on without
-/// it). The child sets the variables, runs the command through /bin/sh and ends
-/// with status 0, without writing anything the parent had buffered.
-pid_t start_background_command(RunContext& ctx);
+/// Starts `fork_command` through /bin/sh, with the visit's variables and
+/// those above as its whole environment, and returns while it runs; false
+/// when it could not be started (the run goes on without it). The command
+/// runs in a grandchild that nobody waits for, so a resident server that
+/// starts one per request leaves no ended child behind; the child between
+/// them ends at once and is waited for here. Nothing the parent had buffered
+/// is written twice.
+bool start_background_command(RunContext& ctx);
 
 }  // namespace tks

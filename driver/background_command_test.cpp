@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,13 +97,6 @@ class TempDir {
   std::filesystem::path path_;  ///< removed with everything in it
 };
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(BackgroundCommand, FileIsTheCanonicalPath) {
   const TempDir dir;
   std::filesystem::create_directory(dir.path() / "sub");
@@ -115,25 +109,43 @@ TEST(BackgroundCommand, FileIsTheCanonicalPath) {
             (Vars::value_type{"TKSFILE", std::filesystem::canonical(dir.path() / "x.tks").string()}));
 }
 
-TEST(BackgroundCommand, ChildRunsTheCommandAndEndsWithZero) {
-  const TempDir dir;
-  const std::filesystem::path seen = dir.path() / "seen";
+/// Everything read from `fd` until every writer has closed it.
+std::string read_to_end(int fd) {
+  std::string text;
+  char buffer[256];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return text;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+TEST(BackgroundCommand, RunsWithTheVisitsVariablesAndLeavesNoChild) {
   Context t;
+  t.env.set("REMOTE_ADDR", "192.0.2.7");
+  t.env.set("TKSCOUNT", "from the visitor");
+  ASSERT_EQ(setenv("TKS_PROCESS_ONLY", "leaked", 1), 0);
   t.ctx.state.signed_count = 1;
   t.ctx.state.vars[kVarCount] = -5;
   t.ctx.state.cookie = "jar";
-  t.ctx.state.fork_command =
-      "echo \"$TKSCOUNT $TKSNEXT $TKSVER $TKSCOOKIE\" > '" + seen.string() + "'; exit 7";
+  // The command writes into a pipe it inherits; the pipe ends when the
+  // command does, so the test needs no waiting of its own.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  t.ctx.state.fork_command = "echo \"$TKSCOUNT $TKSNEXT $TKSVER $TKSCOOKIE $REMOTE_ADDR ${TKS_PROCESS_ONLY-unset}\" >&" +
+                             std::to_string(ends[1]) + "; exit 7";
   t.ctx.out << "buffered before the fork";
-  const pid_t child = start_background_command(t.ctx);
-  ASSERT_GT(child, 0);
-  int status = -1;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(read_file(seen), "-5 -4 3.0 jar\n");
+  EXPECT_TRUE(start_background_command(t.ctx));
+  close(ends[1]);
+  EXPECT_EQ(read_to_end(ends[0]), "-5 -4 3.0 jar 192.0.2.7 unset\n");
+  close(ends[0]);
+  // The child in between is already waited for, and the command is not ours.
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
   // The parent's own environment is untouched.
   EXPECT_EQ(std::getenv("TKSCOUNT"), nullptr);
+  unsetenv("TKS_PROCESS_ONLY");
   EXPECT_EQ(t.out.str(), "buffered before the fork");
 }
 

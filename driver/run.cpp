@@ -13,4 +13,13 @@ int run_tickard(const std::vector<std::string>& args, int standard_input, ByteSi
   return run_visit(ctx, args, now, standard_input);
 }
 
+int run_script_visit(const std::vector<std::string>& args, const std::string& script_name, ByteSink& out,
+                     ByteSink& err, const Environment& env, const Clock& clock, PictureCache* pictures) {
+  const std::int64_t now = clock.now();
+  RunContext ctx(out, err, env);
+  ctx.options.script_name = script_name;
+  ctx.picture_cache = pictures;
+  return run_visit(ctx, args, now, kNoStandardInput);
+}
+
 }  // namespace tks

@@ -10,10 +10,21 @@
 
 namespace tks {
 
+class PictureCache;
+
 /// Runs tickard with `args` (args[0] is the program name), answering into
 /// `out` with diagnostics in `err`; returns the exit status. A script named
 /// by no file is read from the file descriptor `standard_input`.
 int run_tickard(const std::vector<std::string>& args, int standard_input, ByteSink& out, ByteSink& err,
                 const Environment& env, const Clock& clock);
+
+/// One visit of the script `script_name` as the interpreter form makes it,
+/// with the options of `args` (args[0] is the program name; an admin's, never
+/// a visitor's) and the script named apart from them, so that a name starting
+/// with a dash or a digit is still the script's. Answers into `out` with
+/// diagnostics in `err`; returns the exit status. Standard input is never read.
+/// `pictures`, when given, keeps decoded pictures for the next visits.
+int run_script_visit(const std::vector<std::string>& args, const std::string& script_name, ByteSink& out,
+                     ByteSink& err, const Environment& env, const Clock& clock, PictureCache* pictures);
 
 }  // namespace tks

@@ -10,6 +10,9 @@
 
 namespace tks {
 
+/// The standard input of a visit that must never read one.
+inline constexpr int kNoStandardInput = -1;
+
 /// Runs one visit for `ctx` with the command line `args` (args[0] is the
 /// program name), started at `now`. A script named by no file is read from
 /// the file descriptor `standard_input`. Returns the exit status: 0, 1 when the script did not parse, 2 when

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "render/gd_file.h"
+#include "render/picture_cache.h"
 #include "render/picture_copy.h"
 #include "render/picture_source.h"
 
@@ -125,29 +126,37 @@ Picture read_gif(PictureSource& file) {
   return Picture(stream != nullptr ? gdImageCreateFromGif(stream) : nullptr);
 }
 
+// The name of the gd reader of `format` in messages; null for an unknown format.
+const char* reader_name(int format) {
+  switch (format) {
+    case PF_GD: return "GD";
+    case PF_XBM: return "Xbm";
+    case PF_GIF: return "GIF";
+    default: return nullptr;
+  }
+}
+
 // Runs the gd reader of `format` on an open file; null for an unknown format
 // and for a picture declared larger than any counter needs.
 Picture decode(RunContext& ctx, PictureSource& file, int format, const std::string& description) {
   Picture picture;
-  const char* source = nullptr;
   const bool too_large = declared_too_large(file, format);
   switch (format) {
     case PF_GD:
       if (!too_large && file.stream() != nullptr) picture = read_gd_file(file.stream());
-      source = "GD";
       break;
     case PF_XBM:
       if (!too_large && file.stream() != nullptr) picture.reset(gdImageCreateFromXbm(file.stream()));
-      source = "Xbm";
       break;
     case PF_GIF:
       if (!too_large) picture = read_gif(file);
-      source = "GIF";
       break;
     default:
       break;
   }
-  if (source != nullptr) ctx.printer.report_debug("Creating %s image from %s", description.c_str(), source);
+  if (const char* source = reader_name(format)) {
+    ctx.printer.report_debug("Creating %s image from %s", description.c_str(), source);
+  }
   return picture;
 }
 
@@ -170,6 +179,16 @@ Picture read_picture_file(RunContext& ctx, GraphicDef& graphic, std::string_view
   const std::string path = std::move(*graphic.path);
   graphic.path.reset();
   const std::string name(description);
+  // A resident process decodes a file once for as long as it stays the same.
+  std::optional<PictureFileKey> key;
+  if (ctx.picture_cache != nullptr) key = picture_file_key(path, graphic.format);
+  if (key) {
+    if (Picture kept = ctx.picture_cache->find(*key)) {
+      ctx.printer.report_debug("Creating %s image from %s", name.c_str(), reader_name(graphic.format));
+      ctx.printer.report_debug("Successfully created %s image", name.c_str());
+      return kept;
+    }
+  }
   PictureSource file(path);
   if (!file.is_open()) {
     ctx.printer.report_warning("Failed to open %s picture file `%s'", name.c_str(), path.c_str());
@@ -178,6 +197,7 @@ Picture read_picture_file(RunContext& ctx, GraphicDef& graphic, std::string_view
   }
   Picture picture = decode(ctx, file, graphic.format, name);
   if (picture) {
+    if (key) ctx.picture_cache->keep(*key, picture.get());
     ctx.printer.report_debug("Successfully created %s image", name.c_str());
   } else {
     ctx.printer.report_warning("Failed to create %s image", name.c_str());

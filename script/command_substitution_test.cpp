@@ -39,7 +39,12 @@ TEST(CommandSubstitution, RunsThroughTheShellAndKeepsTheFirstBytes) {
     std::string expected;
   };
   std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-  path.resize(std::min(path.size(), kCommandOutputLimit));
+  // The command sees the visit's variables and nothing of the process's own,
+  // as a resident server's requests each bring their own.
+  const MapEnvironment visit({{"PATH", path}, {"QUERY_STRING", "a=1"}});
+  ASSERT_EQ(setenv("TKS_PROCESS_ONLY", "leaked", 1), 0);
+  std::string visit_seen = path + " a=1";
+  visit_seen.resize(std::min(visit_seen.size(), kCommandOutputLimit));
   std::string many_y = "y";  // 512 lines of "y" fill the 1024 bytes kept
   for (int line = 1; line < 512; ++line) many_y += " y";
   const Case cases[] = {
@@ -48,15 +53,17 @@ TEST(CommandSubstitution, RunsThroughTheShellAndKeepsTheFirstBytes) {
       {"the exit status is not looked at", "echo 5; exit 3", "5"},
       {"nothing written", "true", ""},
       {"a command that cannot be found", "/nonexistent/tickard-test 2>/dev/null", ""},
-      {"the program's environment", "printf %s \"$PATH\"", path},
+      {"the visit's environment", "printf %s \"$PATH $QUERY_STRING\"", visit_seen},
+      {"not the process's", "printf %s \"${TKS_PROCESS_ONLY-unset}\"", "unset"},
       {"longer output is cut", "printf '%02000d' 7", std::string(1024, '0')},
       // Far more than a pipe holds: the command must not be left hanging.
       {"much longer output", "yes | head -c 1000000", many_y},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(command_output(c.command), c.expected);
+    EXPECT_EQ(command_output(c.command, visit), c.expected);
   }
+  unsetenv("TKS_PROCESS_ONLY");
 }
 
 TEST(CommandSubstitution, BackquotesInTheScript) {

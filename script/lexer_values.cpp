@@ -73,7 +73,7 @@ int Lexer::Impl::read_command() {
     command.push_back(static_cast<char>(c));
   }
   cut_at_nul(command);
-  return yield_value(command_output(command));
+  return yield_value(command_output(command, ctx.env));
 }
 
 int Lexer::Impl::yield_value(const std::string& value_text) {

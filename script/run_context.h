@@ -11,6 +11,8 @@
 
 namespace tks {
 
+class PictureCache;
+
 struct RunContext {
   RunContext(ByteSink& out_stream, ByteSink& err_stream, const Environment& environment)
       : out(out_stream), env(environment), printer(err_stream, options, position) {}
@@ -26,6 +28,9 @@ struct RunContext {
   ByteSink& out;            ///< standard output: the response or the written script
   const Environment& env;   ///< the environment seam
   Printer printer;          ///< every diagnostic goes through here
+  /// Decoded pictures a resident process keeps from visit to visit; none for
+  /// a visit that is a process of its own.
+  PictureCache* picture_cache = nullptr;
 };
 
 }  // namespace tks

@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +15,7 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/fastcgi_run.h"
 #include "tests/program_run.h"
 
 namespace tks::e2e {
@@ -190,6 +192,18 @@ void check_no_other_files(const E2eCase& c, const fs::path& dir) {
   EXPECT_EQ(unexpected, std::vector<std::string>{}) << "files the run must not write";
 }
 
+/// Set in the environment of the tests, runs every web visit of the table
+/// through a resident tickard instead, with the same expectations.
+constexpr const char* kThroughFastCgi = "TKS_E2E_THROUGH_FASTCGI";
+
+/// A visit as a web server makes it: the script's name last, options (as a
+/// "#!" line gives them) before it, nothing to read.
+bool is_web_visit(const E2eCase& c) {
+  return !c.args.empty() && c.args.back() == kScriptName &&
+         std::count(c.args.begin(), c.args.end(), kScriptName) == 1 && c.input.empty() && !c.file_size_limit &&
+         !c.as_other_user;
+}
+
 }  // namespace
 
 std::string expand(const std::string& text, long now, const std::string& dir) {
@@ -214,6 +228,8 @@ std::map<std::string, std::string> base_environment(const std::map<std::string, 
 }
 
 void run_case(const E2eCase& c) {
+  const bool through_fastcgi = std::getenv(kThroughFastCgi) != nullptr;
+  if (through_fastcgi && !is_web_visit(c)) return;
   SCOPED_TRACE(c.name);
   const CaseDir dir;
   const std::string dir_text = dir.path().string();
@@ -231,7 +247,8 @@ void run_case(const E2eCase& c) {
   setup.work_dir = dir_text;
   setup.as_other_user = c.as_other_user;
   if (c.file_size_limit) setup.file_size_limit = *c.file_size_limit;
-  const ProgramRun run = run_program(setup);
+  // A resident process takes the options on its own command line, for every request.
+  const ProgramRun run = through_fastcgi ? run_through_fastcgi(setup, kScriptName) : run_program(setup);
   const long end = static_cast<long>(std::time(nullptr));
 
   EXPECT_EQ(run.status, c.status);

@@ -48,3 +48,18 @@ foreach(setup apache-event/direct apache-event/interpreter apache-prefork/direct
       --work ${tks_server_work}/${server}-${form} --server ${server} --form ${form})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS server)
 endforeach()
+
+# Resident mode: tickard spoken to directly over FastCGI, then behind each web
+# server the README describes. Several visits at once and processes that are
+# killed: nothing else runs beside the server tests.
+add_test(NAME server_fastcgi_process
+  COMMAND Python3::Interpreter ${tks_server_tests}/fastcgi_process_test.py
+    --tickard $<TARGET_FILE:tickard> --pix ${CMAKE_BINARY_DIR}/pix --work ${tks_server_work}/fastcgi-process)
+set_tests_properties(server_fastcgi_process PROPERTIES TIMEOUT 300 LABELS server)
+foreach(deployment lighttpd nginx apache)
+  add_test(NAME server_fastcgi_${deployment}
+    COMMAND Python3::Interpreter ${tks_server_tests}/fastcgi_test.py
+      --tickard $<TARGET_FILE:tickard> --pix ${CMAKE_BINARY_DIR}/pix
+      --work ${tks_server_work}/fastcgi-${deployment} --deployment ${deployment})
+  set_tests_properties(server_fastcgi_${deployment} PROPERTIES TIMEOUT 300 LABELS server RUN_SERIAL TRUE)
+endforeach()

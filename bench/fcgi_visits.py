@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""Resident mode (FastCGI) against starting a process per visit, and against its floor.
+
+    bench/fcgi_visits.py [--build DIR] [--rounds N] [--requests N] [--memory-requests N]
+
+Builds tickard, the resident floor and the request timer in DIR (default
+build-bench, as bench/visits.py does), then reports:
+
+  1. the cost of one request to a resident tickard (a plain counter) against
+     the floor: a FastCGI program built the same way, with the same library,
+     doing the same file work (open, flock, read, write, ftruncate) and
+     encoding a GIF of the same size with gd; requests in turns, over Unix
+     sockets, medians and the ratio;
+  2. the memory of a resident process after 1,000 and after --memory-requests
+     requests (resident set and its peak);
+  3. visits per second through lighttpd and nginx, with 1 and 16 clients, a
+     process per visit (CGI: lighttpd's mod_cgi, nginx with fcgiwrap) and
+     resident (FastCGI) side by side, checking that every visit was counted.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(REPO / "tests" / "server"))
+sys.path.insert(0, str(REPO / "bench"))
+sys.dont_write_bytecode = True
+
+import visits  # noqa: E402
+
+BLOCK = 6
+PROGRAMS = ("driver/tickard", "bench/tks_fcgi_floor", "bench/tks_fcgi_timer")
+
+
+def build(build_dir):
+    configure = ["cmake", "-S", REPO, "-B", build_dir, "-DTICKARD_BENCH=ON"]
+    if not (build_dir / "CMakeCache.txt").exists():
+        configure += ["-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"]
+    subprocess.run(configure, check=True, stdout=subprocess.DEVNULL)
+    targets = ["tickard", "tks_pix", "tks_fcgi_floor", "tks_fcgi_timer"]
+    subprocess.run(["cmake", "--build", build_dir, "--target", *targets], check=True, stdout=subprocess.DEVNULL)
+
+
+class Resident:
+    """A FastCGI application on a Unix socket of its own, as a context manager."""
+
+    def __init__(self, folder, name, argv):
+        self.path = str(folder / f"{name}.sock")
+        listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        listener.bind(self.path)
+        listener.listen(128)
+        self.process = subprocess.Popen(argv, stdin=listener, stdout=subprocess.DEVNULL, cwd=folder,
+                                        start_new_session=True)
+        listener.close()
+
+    def memory(self):
+        """(resident KiB, peak resident KiB) of the process now."""
+        status = Path(f"/proc/{self.process.pid}/status").read_text()
+        return tuple(int(re.search(rf"^{name}:\s+(\d+) kB", status, re.M).group(1)) for name in ("VmRSS", "VmHWM"))
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait(timeout=10)
+        return False
+
+
+def write_params(folder, script):
+    params = folder / f"{script.stem}.params"
+    params.write_text(f"GATEWAY_INTERFACE=CGI/1.1\nREQUEST_METHOD=GET\nSCRIPT_FILENAME={script}\n"
+                      f"SCRIPT_NAME=/{script.name}\nSERVER_PROTOCOL=HTTP/1.1\nREMOTE_ADDR=127.0.0.1\n")
+    return params
+
+
+def cost_per_request(bin_dir, pix, folder, rounds):
+    script = folder / "resident.tks"
+    script.write_text(visits.with_pix(visits.PLAIN, pix).replace("count = 1\n", "count = 100\n"))
+    probe = script.with_name("probe.tks")
+    shutil.copy(script, probe)
+    answer = subprocess.run([bin_dir / "tickard", probe], check=True, capture_output=True).stdout
+    width, height = visits.gif_size(answer)
+    data = folder / "floor.data"
+    data.write_text(visits.PLAIN)
+    params = write_params(folder, script)
+    with Resident(folder, "tickard", [bin_dir / "tickard"]) as tickard, \
+            Resident(folder, "floor", [bin_dir / "tks_fcgi_floor", data, str(width), str(height)]) as floor:
+        timer = [bin_dir / "tks_fcgi_timer"]
+        subprocess.run([*timer, "20", str(BLOCK), params, tickard.path, floor.path], check=True,
+                       stdout=subprocess.DEVNULL)
+        output = subprocess.run([*timer, str(-(-rounds // (BLOCK - 1))), str(BLOCK), params, tickard.path,
+                                 floor.path], check=True, capture_output=True, text=True).stdout
+        times = {0: [], 1: []}
+        for line in output.splitlines():
+            index, micros, status = line.split()
+            if status != "0":
+                raise RuntimeError(f"a request to program {index} failed with status {status}")
+            times[int(index)].append(float(micros))
+        t, f = statistics.median(times[0]), statistics.median(times[1])
+        paired = statistics.median(a / b for a, b in zip(times[0], times[1]))
+        print(f"== One request to a resident process ({width}x{height} GIF), medians of {len(times[0])} "
+              "requests each, over a Unix socket")
+        print(f"  tickard {t:8.0f} us   floor {f:8.0f} us   tickard / floor = {t / f:.2f} "
+              f"(median of the ratios in turn: {paired:.2f})")
+        print(f"  resident memory (KiB, now and peak): tickard {tickard.memory()}, floor {floor.memory()}")
+    return t / f
+
+
+def memory_growth(bin_dir, pix, folder, requests):
+    script = folder / "memory.tks"
+    script.write_text(visits.with_pix(visits.PLAIN, pix))
+    params = write_params(folder, script)
+    print(f"== Memory of one resident tickard (KiB: resident now, peak) by requests served")
+    with Resident(folder, "memory", [bin_dir / "tickard"]) as tickard:
+        served = 0
+        for target in sorted({1000, 10000, requests}):
+            subprocess.run([bin_dir / "tks_fcgi_timer", "--count", str(target - served), params, tickard.path],
+                           check=True)
+            served = target
+            rss, peak = tickard.memory()
+            print(f"  {served:8d} requests: {rss:6d} {peak:6d}")
+        print(f"  count stored: {visits.stored_count(script)} (expected {1 + served})")
+
+
+def ab_rate(url, clients, requests):
+    """Visits per second and the number answered, by ApacheBench."""
+    run = subprocess.run(["ab", "-q", "-n", str(requests), "-c", str(clients), url], capture_output=True,
+                         text=True, timeout=600)
+    rate = float(re.search(r"Requests per second:\s+([\d.]+)", run.stdout).group(1))
+    # A GIF's length changes with the count, which ab takes for a failure; only the others are.
+    failed = sum(int(n) for n in re.findall(r"(?:Connect|Receive|Exceptions): (\d+)", run.stdout))
+    non_2xx = re.search(r"Non-2xx responses:\s+(\d+)", run.stdout)
+    return rate, requests - failed - (int(non_2xx.group(1)) if non_2xx else 0)
+
+
+def throughput(bin_dir, pix, folder, requests):
+    import fastcgi_site
+    import tks_site
+
+    if shutil.which("ab") is None:
+        print("== Throughput left out: ApacheBench (ab, Debian package apache2-utils) is not installed")
+        return
+    print(f"== Visits per second through a web server ({requests} visits per row, ApacheBench); "
+          "counted = stored count advanced")
+    print(f"  {'server':9} {'form':9} {'clients':>7} {'visits/s':>9} {'answered':>9} {'counted':>8}")
+    rates = {}
+    setups = [("lighttpd", "CGI", lambda site: tks_site.Server(site), "interpreter"),
+              ("lighttpd", "FastCGI", fastcgi_site.Lighttpd, "interpreter"),
+              ("nginx", "CGI", fastcgi_site.NginxFcgiwrap, "direct"),
+              ("nginx", "FastCGI", fastcgi_site.Nginx, "interpreter")]
+    for server_name, form, make, deployment in setups:
+        site = tks_site.Site(folder / f"site-{server_name}-{form}", bin_dir / "tickard", pix, deployment)
+        site.prepare()
+        script = site.script("counters/plain.tks")
+        try:
+            with make(site) as server:
+                for clients in (1, 16):
+                    before = visits.stored_count(script)
+                    rate, answered = ab_rate(f"{server.base_url}/counters/plain.tks", clients, requests)
+                    counted = visits.stored_count(script) - before
+                    rates[(server_name, form, clients)] = rate
+                    print(f"  {server_name:9} {form:9} {clients:7d} {rate:9.0f} {answered:9d} {counted:8d}"
+                          + ("" if counted == answered == requests else "  LOST OR FAILED VISITS"))
+        finally:
+            site.cleanup()
+    for server_name in ("lighttpd", "nginx"):
+        for clients in (1, 16):
+            cgi, fcgi = rates.get((server_name, "CGI", clients)), rates.get((server_name, "FastCGI", clients))
+            if cgi and fcgi:
+                print(f"  {server_name} with {clients} clients: FastCGI / CGI = {fcgi / cgi:.1f}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", type=Path, default=REPO / "build-bench")
+    parser.add_argument("--rounds", type=int, default=2000, help="timed requests per program")
+    parser.add_argument("--requests", type=int, default=3000, help="visits per row through a web server")
+    parser.add_argument("--memory-requests", type=int, default=100000)
+    parser.add_argument("--no-server", action="store_true", help="leave out the web-server throughput")
+    args = parser.parse_args()
+    build_dir = args.build.resolve()
+    build(build_dir)
+    with tempfile.TemporaryDirectory(prefix="tickard-fcgi-") as scratch:
+        folder = Path(scratch)
+        folder.chmod(0o755)
+        bin_dir = folder / "bin"
+        bin_dir.mkdir()
+        for program in PROGRAMS:
+            shutil.copy2(build_dir / program, bin_dir)
+        pix = build_dir / "pix"
+        cost_per_request(bin_dir, pix, folder, args.rounds)
+        memory_growth(bin_dir, pix, folder, args.memory_requests)
+        if not args.no_server:
+            throughput(bin_dir, pix, folder, args.requests)
+
+
+if __name__ == "__main__":
+    main()

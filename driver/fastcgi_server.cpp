@@ -1,0 +1,132 @@
+#include "driver/fastcgi_server.h"
+
+#include <fcgiapp.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <string>
+#include <string_view>
+
+#include "driver/run.h"
+#include "render/picture_cache.h"
+#include "script/byte_sink.h"
+#include "script/environment.h"
+
+namespace tks {
+
+namespace {
+
+/// One stream of a request (its answer or its messages to the server's log).
+class FastCgiStreamSink final : public ByteSink {
+ public:
+  explicit FastCgiStreamSink(FCGX_Stream* stream) : stream_(stream) {}
+
+  // The library buffers and sends records on its own. A visitor who has gone
+  // makes its writes fail quietly; the visit is still counted and finished.
+  void write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const std::size_t part = std::min<std::size_t>(bytes.size(), INT_MAX);
+      if (FCGX_PutStr(bytes.data(), static_cast<int>(part), stream_) < 0) return;
+      bytes.remove_prefix(part);
+    }
+  }
+  void flush() override { FCGX_FFlush(stream_); }
+
+ private:
+  FCGX_Stream* stream_;
+};
+
+// What the signal handler needs; a handler can reach nothing else. Set once
+// before the first request, so no visit can change them.
+volatile sig_atomic_t g_stop_asked = 0;
+volatile sig_atomic_t g_listen_fd = -1;
+
+/// SIGTERM and SIGUSR1: finish the request in hand, take no other. Standard
+/// input (by then /dev/null) is put in the listening socket's place, so a
+/// process waiting for a connection stops waiting at once, and one busy with
+/// a request finds no socket when it comes back for the next. Only this
+/// process's descriptor changes: others sharing the socket go on serving.
+extern "C" void ask_to_stop(int) {
+  g_stop_asked = 1;
+  if (g_listen_fd >= 0) dup2(STDIN_FILENO, g_listen_fd);
+}
+
+void install_stop_handler() {
+  struct sigaction action = {};
+  action.sa_handler = ask_to_stop;
+  sigemptyset(&action.sa_mask);
+  // The visit in hand goes on through the signal: its reads, writes and
+  // waits for the script's lock are resumed.
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGUSR1, &action, nullptr);
+}
+
+/// Moves the listening socket to a descriptor closed in every command a
+/// visit starts, and gives standard input /dev/null in its place, as a
+/// command started by a CGI visit has something harmless there too.
+int move_listening_socket(int listen_fd) {
+  const int moved = fcntl(listen_fd, F_DUPFD_CLOEXEC, 3);
+  if (moved < 0) return -1;
+  const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (null_fd < 0) {
+    close(moved);
+    return -1;
+  }
+  dup2(null_fd, listen_fd);
+  close(null_fd);
+  return moved;
+}
+
+/// The directory part of an absolute script name ("/" for a script at the top).
+std::string directory_of(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == 0 ? std::string("/") : name.substr(0, slash);
+}
+
+void answer(FCGX_Request& request, const std::vector<std::string>& args, const Clock& clock,
+            PictureCache& pictures) {
+  const VariableListEnvironment env(request.envp);
+  FastCgiStreamSink out(request.out);
+  FastCgiStreamSink err(request.err);
+  // A server that names no script gets the answer for a script that cannot
+  // be opened, as a CGI visit of an empty name does.
+  const std::string script = env.get("SCRIPT_FILENAME").value_or("");
+  // A CGI visit starts in its script's directory, where a script's relative
+  // names (pictures, included files, commands) are looked up.
+  if (script.starts_with('/')) static_cast<void>(chdir(directory_of(script).c_str()));
+  // The server may show the status as a CGI program's exit status.
+  FCGX_SetExitStatus(run_script_visit(args, script, out, err, env, clock, &pictures), request.out);
+}
+
+}  // namespace
+
+bool is_listening_socket(int fd) {
+  int listening = 0;
+  socklen_t size = sizeof listening;
+  return getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && listening != 0;
+}
+
+int serve_fastcgi(int listen_fd, const std::vector<std::string>& args, const Clock& clock) {
+  const int socket_fd = move_listening_socket(listen_fd);
+  if (socket_fd < 0 || FCGX_Init() != 0) return kCannotServe;
+  g_listen_fd = socket_fd;
+  install_stop_handler();
+  PictureCache pictures;
+  FCGX_Request request;
+  if (FCGX_InitRequest(&request, socket_fd, 0) != 0) return kCannotServe;
+  while (g_stop_asked == 0 && FCGX_Accept_r(&request) >= 0) {
+    // The connection must not outlive this process in a background command.
+    fcntl(request.ipcFd, F_SETFD, FD_CLOEXEC);
+    answer(request, args, clock, pictures);
+    FCGX_Finish_r(&request);
+  }
+  FCGX_Free(&request, 1);
+  return kServedUntilAsked;
+}
+
+}  // namespace tks

@@ -1,0 +1,70 @@
+#pragma once
+// Decoded picture files kept between the visits of a resident process, so
+// that a busy counter's digits are decoded once rather than on every visit.
+
+#include <sys/types.h>
+#include <time.h>
+
+#include <cstddef>
+#include <list>
+#include <optional>
+#include <string>
+
+#include "render/picture.h"
+
+namespace tks {
+
+/// What makes a stored picture the one a fresh decoding would give: the file
+/// (its name, device and inode), its state (size, and the times of its last
+/// change of content and of status, which no program can set back together),
+/// and the format it is read as.
+struct PictureFileKey {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  int format = 0;
+
+  bool operator==(const PictureFileKey& other) const;
+};
+
+/// The key of the file `path` now, read as `format`; none when it is missing
+/// or not a regular file (such a file is never stored).
+std::optional<PictureFileKey> picture_file_key(const std::string& path, int format);
+
+/// Most bytes of decoded pictures a cache keeps, and most pictures.
+inline constexpr std::size_t kPictureCacheBytes = 8u << 20;
+inline constexpr std::size_t kPictureCacheEntries = 256;
+
+/// Decoded pictures by key, the least recently used dropped once they would
+/// take more than their budget or number, so a process's memory stays flat.
+class PictureCache {
+ public:
+  explicit PictureCache(std::size_t most_bytes = kPictureCacheBytes) : most_bytes_(most_bytes) {}
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+
+  /// A copy of the picture stored under `key` (the caller may change it);
+  /// null when none is.
+  Picture find(const PictureFileKey& key);
+  /// Stores a copy of `picture` under `key`, unless it alone is over budget.
+  void keep(const PictureFileKey& key, gdImagePtr picture);
+  /// Bytes of pictures stored now.
+  std::size_t bytes() const { return bytes_; }
+  /// Pictures stored now.
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    PictureFileKey key;
+    Picture picture;
+    std::size_t bytes;
+  };
+  std::size_t most_bytes_;
+  std::size_t bytes_ = 0;
+  std::list<Entry> entries_;  ///< most recently used first
+};
+
+}  // namespace tks

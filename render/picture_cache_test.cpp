@@ -1,0 +1,135 @@
+#include "render/picture_cache.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tks {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "tks-pictures-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;  ///< removed with everything in it
+};
+
+Picture square(int side, int red) {
+  Picture picture(gdImageCreate(side, side));
+  gdImageColorAllocate(picture.get(), red, 0, 0);
+  return picture;
+}
+
+/// The picture as gd encodes it.
+std::string gif_of(gdImagePtr picture) {
+  int size = 0;
+  void* bytes = gdImageGifPtr(picture, &size);
+  std::string gif(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  gdFree(bytes);
+  return gif;
+}
+
+int red_of(gdImagePtr picture) { return gdImageRed(picture, gdImageGetPixel(picture, 0, 0)); }
+
+void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+TEST(PictureCache, KeepsACopyForAsLongAsTheFileStaysTheSame) {
+  const TempDir dir;
+  write(dir / "1.gif", "first");
+  const auto key = picture_file_key((dir / "1.gif").string(), 1);
+  ASSERT_TRUE(key);
+  PictureCache cache;
+  EXPECT_EQ(cache.find(*key), nullptr);
+  // A transparent colour and a line thickness as a decoder leaves them.
+  Picture original = square(2, 200);
+  gdImageColorTransparent(original.get(), gdImageColorAllocate(original.get(), 1, 2, 3));
+  original->thick = 0;
+  cache.keep(*key, original.get());
+  Picture found = cache.find(*key);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(red_of(found.get()), 200);
+  EXPECT_EQ(gdImageGetTransparent(found.get()), gdImageGetTransparent(original.get()));
+  EXPECT_EQ(found->thick, 0);
+  EXPECT_EQ(gif_of(found.get()), gif_of(original.get()));
+  // What a visit does to its copy stays with it.
+  found->red[0] = 7;
+  EXPECT_EQ(red_of(cache.find(*key).get()), 200);
+  // Read as another format, the same file is another picture.
+  auto other_format = *key;
+  other_format.format = 2;
+  EXPECT_EQ(cache.find(other_format), nullptr);
+
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"same size, new content", [&] { write(dir / "1.gif", "FIRST"); }},
+      {"permissions only", [&] { fs::permissions(dir / "1.gif", fs::perms(0600)); }},
+      {"replaced by another file", [&] {
+         write(dir / "new.gif", "first");
+         fs::rename(dir / "new.gif", dir / "1.gif");
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    const auto before = picture_file_key((dir / "1.gif").string(), 1);
+    ASSERT_TRUE(before);
+    cache.keep(*before, square(2, 100).get());
+    // Timestamps of a fast machine can repeat; the change must still show.
+    usleep(10000);
+    change.apply();
+    const auto after = picture_file_key((dir / "1.gif").string(), 1);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(cache.find(*after), nullptr);
+  }
+}
+
+TEST(PictureCache, OnlyRegularFilesHaveAKey) {
+  const TempDir dir;
+  fs::create_directory(dir / "folder.gif");
+  ASSERT_EQ(mkfifo((dir / "pipe.gif").c_str(), 0600), 0);
+  for (const char* name : {"missing.gif", "folder.gif", "pipe.gif"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(picture_file_key((dir / name).string(), 1));
+  }
+}
+
+TEST(PictureCache, StaysWithinItsBudgetDroppingTheLeastRecentlyUsed) {
+  const TempDir dir;
+  PictureCache cache(3 * 100);  // three 10x10 palette pictures
+  std::vector<PictureFileKey> keys;
+  for (int i = 0; i < 4; ++i) {
+    const fs::path path = dir / (std::to_string(i) + ".gif");
+    write(path, std::to_string(i));
+    keys.push_back(*picture_file_key(path.string(), 1));
+  }
+  for (int i = 0; i < 3; ++i) cache.keep(keys[i], square(10, i).get());
+  ASSERT_NE(cache.find(keys[0]), nullptr);  // now the most recently used
+  cache.keep(keys[3], square(10, 3).get());
+  EXPECT_EQ(cache.bytes(), 300u);
+  EXPECT_NE(cache.find(keys[0]), nullptr);
+  EXPECT_EQ(cache.find(keys[1]), nullptr);
+  EXPECT_NE(cache.find(keys[3]), nullptr);
+  // A picture larger than the whole budget is not kept, and drops nothing.
+  cache.keep(keys[1], square(20, 1).get());
+  EXPECT_EQ(cache.find(keys[1]), nullptr);
+  EXPECT_EQ(cache.size(), 3u);
+}
+
+}  // namespace
+}  // namespace tks

@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""A resident tickard spoken to directly over FastCGI, as a web server would.
+
+    fastcgi_process_test.py --tickard PATH --pix DIR --work DIR [unittest options]
+
+tickard is started with a listening Unix socket as its standard input (what
+lighttpd's bin-path, spawn-fcgi and mod_fcgid do) and stopped at the end of
+each test whatever happened.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+import fastcgi_client as fcgi  # noqa: E402
+import tks_checks as checks  # noqa: E402
+
+ARGS = None
+WAIT = 30  # seconds within which something that takes milliseconds must have happened
+
+# Header lines that carry the time of the visit.
+_DATED = re.compile(rb"(Last-Modified|Expires): [^\n]*\n")
+
+
+def without_dates(answer):
+    return _DATED.sub(rb"\1: (the time)\n", answer)
+
+
+def wait_for(condition, what):
+    deadline = time.monotonic() + WAIT
+    while time.monotonic() < deadline:
+        if condition():
+            return
+        time.sleep(0.02)
+    raise AssertionError(f"not within {WAIT} s: {what}")
+
+
+def children_of(pid):
+    """(pid, state) of every process whose parent is `pid`."""
+    found = []
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            stat = (entry / "stat").read_text()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()
+        if int(fields[1]) == pid:
+            found.append((int(entry.name), fields[0]))
+    return found
+
+
+class ResidentProcess(unittest.TestCase):
+    maxDiff = None
+
+    def setUp(self):
+        self.work = ARGS.work / self.id().rsplit(".", 1)[-1]
+        shutil.rmtree(self.work, ignore_errors=True)
+        self.work.mkdir(parents=True)
+        # A socket's path has room for little more than 100 bytes; the work folder may be deeper.
+        self.socket_dir = tempfile.mkdtemp(prefix="tks-fcgi-")
+        self.addCleanup(shutil.rmtree, self.socket_dir, True)
+        self.socket_path = os.path.join(self.socket_dir, "tickard.sock")
+        listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        listener.bind(self.socket_path)
+        listener.listen(64)
+        self.log = open(self.work / "tickard.out", "wb")
+        # The process's own environment, which no visit may see.
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TZ": "UTC", "TKS_PROCESS_ONLY": "process"}
+        self.process = subprocess.Popen([str(ARGS.tickard)], stdin=listener, stdout=self.log,
+                                        stderr=subprocess.STDOUT, cwd=self.work, env=env,
+                                        start_new_session=True)
+        listener.close()
+        self.addCleanup(self.stop)
+
+    def stop(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait(timeout=WAIT)
+        self.log.close()
+
+    def script(self, name, text):
+        path = self.work / name
+        path.write_text(text.replace("{pix}", str(ARGS.pix)))
+        return path
+
+    def params(self, script, **extra):
+        params = {"GATEWAY_INTERFACE": "CGI/1.1", "REQUEST_METHOD": "GET", "SCRIPT_FILENAME": str(script),
+                  "SERVER_PROTOCOL": "HTTP/1.1", "PATH": "/usr/bin:/bin"}
+        params.update(extra)
+        return params
+
+    def visit(self, script, **extra):
+        return fcgi.request(self.socket_path, self.params(script, **extra))
+
+    def cgi_visit(self, script, **extra):
+        """What a CGI visit of `script` answers: the interpreter form."""
+        run = subprocess.run([str(ARGS.tickard), str(script)], env=self.params(script, **extra),
+                             stdin=subprocess.DEVNULL, capture_output=True, cwd=script.parent, timeout=WAIT)
+        return run
+
+    def test_answers_as_a_cgi_visit_would(self):
+        counter = "#/ \"{pix}\" gif\ncount = 41\n"
+        cases = [  # (name, script text or None for a missing script, extra parameters)
+            ("picture", counter, {}),
+            ("cookie rule", "inhibit when cookie \"seen\" = \"yes\"\n" + counter, {"HTTP_COOKIE": "seen=yes"}),
+            ("redirect", "silent\nredirect \"http://www.example.com/moved.html\"\ncount = 1\n", {}),
+            ("syntax error", "frame box\ncount = 1\n", {}),
+            ("missing script", None, {}),
+        ]
+        for name, text, extra in cases:
+            with self.subTest(name):
+                resident = self.work / (name.replace(" ", "-") + ".tks")
+                cgi = self.work / "cgi" / resident.name
+                cgi.parent.mkdir(exist_ok=True)
+                for path in (resident, cgi):
+                    path.unlink(missing_ok=True)
+                    if text is not None:
+                        self.script(path.relative_to(self.work), text)
+                answer = self.visit(resident, **extra)
+                expected = self.cgi_visit(cgi, **extra)
+                self.assertEqual(without_dates(answer.stdout), without_dates(expected.stdout))
+                self.assertEqual(answer.stderr, expected.stderr.replace(str(cgi).encode(), str(resident).encode()))
+                self.assertEqual(answer.status, expected.returncode)
+                if text is not None:
+                    self.assertEqual(resident.read_bytes(), cgi.read_bytes())
+        self.assertIsNone(self.process.poll(), "the process must go on serving")
+
+    def test_visitor_closing_early_costs_nothing(self):
+        script = self.script("plain.tks", "#/ \"{pix}\" gif\ncount = 1\n")
+        for _ in range(20):
+            with fcgi.connect(self.socket_path) as connection:
+                connection.sendall(fcgi.request_bytes(self.params(script)))
+        answer = self.visit(script)
+        self.assertIn(b"GIF8", answer.stdout)
+        self.assertIsNone(self.process.poll())
+        # Every visit was counted, the last one saw the 21st count.
+        self.assertEqual(checks.stored_count(script), 22)
+        self.assertEqual(answer.stdout.split(b"\n\n", 1)[1], checks.render(ARGS.tickard, script, 21))
+
+    def test_sigterm_lets_the_visit_in_hand_finish(self):
+        script = self.script("slow.tks", "#/ \"{pix}\" gif\na = `sleep 1; echo 1`\ncount = 5\n")
+        with fcgi.connect(self.socket_path) as connection:
+            connection.sendall(fcgi.request_bytes(self.params(script)))
+            # The visit is in its command substitution: the command is a child of tickard.
+            wait_for(lambda: children_of(self.process.pid), "the visit's command started")
+            self.process.send_signal(signal.SIGTERM)
+            answer = fcgi.read_answer(connection)
+        self.assertEqual(answer.status, 0)
+        self.assertEqual(answer.stdout.split(b"\n\n", 1)[1], checks.render(ARGS.tickard, script, 5))
+        self.assertEqual(checks.stored_count(script), 6)
+        self.assertEqual(self.process.wait(timeout=WAIT), 0)
+
+    def test_sigterm_while_waiting_ends_at_once(self):
+        script = self.script("plain.tks", "#/ \"{pix}\" gif\ncount = 1\n")
+        self.visit(script)
+        self.process.send_signal(signal.SIGTERM)
+        self.assertEqual(self.process.wait(timeout=WAIT), 0)
+
+    def test_commands_get_the_requests_variables_no_socket_and_leave_no_child(self):
+        # Both kinds of command: a substitution while parsing, and the background command.
+        for visit in range(3):
+            (self.work / "background.fds").unlink(missing_ok=True)
+            # Written afresh each time: the rewritten script keeps the substitution's value.
+            script = self.script("fork.tks", "#/ \"{pix}\" gif\n"
+                                 "a = `printf %s \"$HTTP_X_PROBE\" > substituted.txt; echo 1`\n"
+                                 "fork \"env > background.env; ls -l /proc/$$/fd > background.fds\"\n"
+                                 f"count = {visit + 1}\n")
+            answer = self.visit(script, HTTP_X_PROBE=f"visit {visit}")
+            self.assertIn(b"GIF8", answer.stdout)
+            self.assertEqual((self.work / "substituted.txt").read_text(), f"visit {visit}")
+            wait_for(lambda: (self.work / "background.fds").exists()
+                     and (self.work / "background.fds").read_text().endswith("\n"), "the background command ran")
+            env = (self.work / "background.env").read_text().splitlines()
+            self.assertIn(f"HTTP_X_PROBE=visit {visit}", env)
+            self.assertIn(f"TKSCOUNT={visit + 1}", env)
+            self.assertFalse([line for line in env if line.startswith("TKS_PROCESS_ONLY=")])
+            self.assertNotIn("socket:", (self.work / "background.fds").read_text())
+        self.assertEqual(children_of(self.process.pid), [], "no child left, running or ended")
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--tickard", required=True, type=Path)
+    parser.add_argument("--pix", required=True, type=Path)
+    parser.add_argument("--work", required=True, type=Path, help="scratch directory")
+    ARGS, rest = parser.parse_known_args()
+    ARGS.tickard = ARGS.tickard.resolve()
+    ARGS.pix = ARGS.pix.resolve()
+    ARGS.work = ARGS.work.resolve()
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
