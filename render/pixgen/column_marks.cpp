@@ -13,12 +13,17 @@ constexpr double kBar = 0.8;  // a bar's thickness, in units
 // How far the mark reaches along the column, in units.
 double extent(int id) {
   switch (id) {
-    case GR_PLUS: return 3;
-    case GR_COMMA: return 2;
-    case GR_SPACE: return 0.5;
+    case GR_PLUS:
+      return 3;
+    case GR_COMMA:
+      return 2;
+    case GR_SPACE:
+      return 0.5;
     case GR_DASH:
-    case GR_MINUS: return kBar;
-    default: return 1;  // dot, colon
+    case GR_MINUS:
+      return kBar;
+    default:
+      return 1;  // dot, colon
   }
 }
 
@@ -56,7 +61,9 @@ void column_mark(Canvas& c, int id, double cx, double cy, double unit, Rgb ink) 
     case GR_COMMA: {
       const double top = cy - unit;
       square(c, cx, top + unit / 2, unit, ink);
-      c.polygon({{cx, top + 0.75 * unit}, {cx + unit / 2, top + 0.75 * unit}, {cx, top + 2 * unit},
+      c.polygon({{cx, top + 0.75 * unit},
+                 {cx + unit / 2, top + 0.75 * unit},
+                 {cx, top + 2 * unit},
                  {cx - 0.45 * unit, top + 2 * unit}},
                 ink);
       return;

@@ -45,14 +45,22 @@ const DotGlyph& dot_glyph(int id) { return kGlyphs.at(static_cast<std::size_t>(i
 
 const DotGlyph& column_dot_glyph(int id) {
   switch (id) {
-    case GR_DASH: return kColumnDash;
-    case GR_COLON: return kColumnColon;
-    case GR_MINUS: return kColumnMinus;
-    case GR_PLUS: return kColumnPlus;
-    case GR_SPACE: return kColumnSpace;
-    case GR_DOT: return kColumnDot;
-    case GR_COMMA: return kColumnComma;
-    default: return dot_glyph(id);
+    case GR_DASH:
+      return kColumnDash;
+    case GR_COLON:
+      return kColumnColon;
+    case GR_MINUS:
+      return kColumnMinus;
+    case GR_PLUS:
+      return kColumnPlus;
+    case GR_SPACE:
+      return kColumnSpace;
+    case GR_DOT:
+      return kColumnDot;
+    case GR_COMMA:
+      return kColumnComma;
+    default:
+      return dot_glyph(id);
   }
 }
 

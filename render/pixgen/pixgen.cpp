@@ -28,7 +28,8 @@ bool save(gdImagePtr picture, const fs::path& name) {
 }
 
 // One theme into `directory`; its array script names the array picture under `installed`.
-bool write_theme(const tks::pixgen::ThemePictures& pictures, const fs::path& directory, const std::string& installed) {
+bool write_theme(const tks::pixgen::ThemePictures& pictures, const fs::path& directory,
+                 const std::string& installed) {
   std::error_code error;
   fs::create_directories(directory / "array", error);
   if (error) return false;
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
     const std::string name(theme.name);
     const std::string column(tks::pixgen::kColumnFolder);
     bool ok = write_theme(pictures, directory / name, installed + "/" + name) &&
-              write_theme(theme.draw_column(fonts), directory / name / column, installed + "/" + name + "/" + column);
+              write_theme(theme.draw_column(fonts), directory / name / column,
+                          installed + "/" + name + "/" + column);
     if (ok && theme.name == tks::pixgen::kDefaultTheme) ok = write_theme(pictures, directory, installed);
     if (!ok) {
       std::cerr << "tks_pixgen: cannot draw the " << name << " theme into " << directory

@@ -66,7 +66,8 @@ Picture mark(int id, const std::vector<Rgb>& colours) {
     default: {  // comma
       Canvas c(7, kHeight);
       c.rounded_rect(1.5, kBaseline - 4, 5.5, kBaseline, 1.2, kLower);
-      c.polygon({{3.5, kBaseline - 1}, {5.5, kBaseline - 1}, {3.5, kBaseline + 4}, {1.8, kBaseline + 4}}, kLower);
+      c.polygon({{3.5, kBaseline - 1}, {5.5, kBaseline - 1}, {3.5, kBaseline + 4}, {1.8, kBaseline + 4}},
+                kLower);
       return c.finish(colours);
     }
   }

@@ -75,18 +75,20 @@ Points down(double x, double y0, double y1) {
 constexpr double kLeft = 5.5, kRight = 14.5, kTop = 5.5, kBottom = 24.5;
 
 std::array<Points, 7> segments() {
-  return {across(kLeft, kRight, kTop),   down(kRight, kTop, kMiddle),   down(kRight, kMiddle, kBottom),
+  return {across(kLeft, kRight, kTop),    down(kRight, kTop, kMiddle),   down(kRight, kMiddle, kBottom),
           across(kLeft, kRight, kBottom), down(kLeft, kMiddle, kBottom), down(kLeft, kTop, kMiddle),
           across(kLeft, kRight, kMiddle)};
 }
 
-constexpr std::array<unsigned, 10> kDigitSegments = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+constexpr std::array<unsigned, 10> kDigitSegments = {0x3f, 0x06, 0x5b, 0x4f, 0x66,
+                                                     0x6d, 0x7d, 0x07, 0x7f, 0x6f};
 
 Picture digit(int value, bool column, const std::vector<Rgb>& colours) {
   Canvas c = column ? column_strip(kHeight) : strip(kDigitWidth);
   const auto all = segments();
   for (int s = 0; s < 7; ++s) {
-    c.polygon(all[static_cast<std::size_t>(s)], (kDigitSegments[static_cast<std::size_t>(value)] >> s) & 1 ? kLit : kUnlit);
+    c.polygon(all[static_cast<std::size_t>(s)],
+              (kDigitSegments[static_cast<std::size_t>(value)] >> s) & 1 ? kLit : kUnlit);
   }
   return c.finish(colours);
 }
@@ -136,7 +138,9 @@ Picture character(int id, bool column, const std::vector<Rgb>& colours) {
       Canvas c = column ? column_strip(kHeight) : strip(kDigitWidth);
       c.polygon(across(kLeft, kRight, kTop), kLit);
       c.polygon(across(kLeft, kRight, kBottom), kLit);
-      c.polygon(leaned({{kRight - 2.6, kTop + 1.6}, {kRight - 0.4, kTop + 1.6}, {kLeft + 2.6, kBottom - 1.6},
+      c.polygon(leaned({{kRight - 2.6, kTop + 1.6},
+                        {kRight - 0.4, kTop + 1.6},
+                        {kLeft + 2.6, kBottom - 1.6},
                         {kLeft + 0.4, kBottom - 1.6}}),
                 kLit);
       return c.finish(colours);
@@ -181,7 +185,8 @@ ThemePictures draw(bool column) {
   const std::vector<Rgb> colours = palette();
   ThemePictures pictures;
   for (int id = 0; id <= 9; ++id) pictures[static_cast<std::size_t>(id)] = digit(id, column, colours);
-  for (int id = GR_DASH; id <= GR_COMMA; ++id) pictures[static_cast<std::size_t>(id)] = character(id, column, colours);
+  for (int id = GR_DASH; id <= GR_COMMA; ++id)
+    pictures[static_cast<std::size_t>(id)] = character(id, column, colours);
   pictures[GR_HEAD] = column ? column_end(true, colours) : end(true, colours);
   pictures[GR_TAIL] = column ? column_end(false, colours) : end(false, colours);
   return pictures;

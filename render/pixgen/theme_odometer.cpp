@@ -40,7 +40,8 @@ Canvas bezel(int width, bool drum) {
   return c;
 }
 
-Picture piece(const Fonts& fonts, const std::string& text, int width, bool drum, const std::vector<Rgb>& colours) {
+Picture piece(const Fonts& fonts, const std::string& text, int width, bool drum,
+              const std::vector<Rgb>& colours) {
   Canvas c = bezel(width, drum);
   if (!text.empty() && !c.text(fonts.condensed_bold, kDigitHeight, text, width / 2.0, kBaseline, kInk)) {
     return nullptr;
@@ -84,7 +85,8 @@ Canvas column_bezel(int height, bool drum) {
 Picture column_drum(const Fonts& fonts, const std::string& text, const std::vector<Rgb>& colours) {
   constexpr int kDrumHeight = kHeight - 2 * static_cast<int>(kRail);
   Canvas c = column_bezel(kDrumHeight, true);
-  if (!c.text(fonts.condensed_bold, kDigitHeight, text, kColumnWidth / 2.0, kBaseline - kRail, kInk)) return nullptr;
+  if (!c.text(fonts.condensed_bold, kDigitHeight, text, kColumnWidth / 2.0, kBaseline - kRail, kInk))
+    return nullptr;
   return c.finish(colours);
 }
 
@@ -112,7 +114,8 @@ Picture column_end(bool head, const std::vector<Rgb>& colours) {
 ThemePictures draw_odometer_column(const Fonts& fonts) {
   const std::vector<Rgb> colours = palette();
   ThemePictures pictures;
-  for (int id = 0; id <= 9; ++id) pictures[static_cast<std::size_t>(id)] = column_drum(fonts, std::string(1, char('0' + id)), colours);
+  for (int id = 0; id <= 9; ++id)
+    pictures[static_cast<std::size_t>(id)] = column_drum(fonts, std::string(1, char('0' + id)), colours);
   pictures[GR_TIME] = column_drum(fonts, "T", colours);
   pictures[GR_ZONE] = column_drum(fonts, "Z", colours);
   for (int id : {GR_DASH, GR_COLON, GR_MINUS, GR_PLUS, GR_SPACE, GR_DOT, GR_COMMA}) {
@@ -127,7 +130,8 @@ ThemePictures draw_odometer(const Fonts& fonts) {
   const std::vector<Rgb> colours = palette();
   ThemePictures pictures;
   for (int id = 0; id <= 9; ++id) {
-    pictures[static_cast<std::size_t>(id)] = piece(fonts, std::string(1, char('0' + id)), kDrumWidth, true, colours);
+    pictures[static_cast<std::size_t>(id)] =
+        piece(fonts, std::string(1, char('0' + id)), kDrumWidth, true, colours);
   }
   pictures[GR_TIME] = piece(fonts, "T", kDrumWidth, true, colours);
   pictures[GR_ZONE] = piece(fonts, "Z", kDrumWidth, true, colours);

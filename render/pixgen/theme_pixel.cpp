@@ -56,7 +56,8 @@ ThemePictures draw_pixel_column(const Fonts&) {
   ThemePictures pictures;
   for (int id = 0; id <= GR_COMMA; ++id) {
     const bool letter = id <= 9 || id == GR_TIME || id == GR_ZONE;
-    pictures[static_cast<std::size_t>(id)] = letter ? blocks(dot_glyph(id)) : column_blocks(column_dot_glyph(id));
+    pictures[static_cast<std::size_t>(id)] =
+        letter ? blocks(dot_glyph(id)) : column_blocks(column_dot_glyph(id));
   }
   pictures[GR_HEAD] = column_blocks(kCap);
   pictures[GR_TAIL] = column_blocks(kCup);

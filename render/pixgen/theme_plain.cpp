@@ -14,7 +14,8 @@ constexpr Rgb kInk{40, 50, 66};
 
 Picture glyph(const Fonts& fonts, const std::string& text, int width) {
   Canvas c(width, kHeight);
-  if (!text.empty() && !c.text(fonts.sans_bold, kDigitHeight, text, width / 2.0, kBaseline, kInk)) return nullptr;
+  if (!text.empty() && !c.text(fonts.sans_bold, kDigitHeight, text, width / 2.0, kBaseline, kInk))
+    return nullptr;
   return c.finish({kInk});
 }
 

@@ -97,7 +97,8 @@ ThemePictures draw_scoreboard_column(const Fonts&) {
 ThemePictures draw_scoreboard(const Fonts&) {
   const std::vector<Rgb> colours = palette();
   ThemePictures pictures;
-  for (int id = 0; id <= GR_COMMA; ++id) pictures[static_cast<std::size_t>(id)] = lamps(dot_glyph(id), colours);
+  for (int id = 0; id <= GR_COMMA; ++id)
+    pictures[static_cast<std::size_t>(id)] = lamps(dot_glyph(id), colours);
   pictures[GR_HEAD] = end(true, colours);
   pictures[GR_TAIL] = end(false, colours);
   return pictures;
