@@ -11,6 +11,9 @@ from pathlib import Path
 SITE = Path(__file__).resolve().parent
 THEMES = ["flip", "odometer", "led", "scoreboard", "plain", "pixel"]
 
+# A form of this name is drawn from the theme's variant for a column, <theme>/vertical.
+VERTICAL = "vertical"
+
 # name, caption, options on the "#!" line, settings
 FORMS = [
     ("one", "one digit", "", "count = 7\n"),
@@ -21,7 +24,7 @@ FORMS = [
     ("date", "the date (-a)", " -a", "utc\n"),
     ("clock", "the time with seconds and zone (-mz)", " -mz", "utc\nseconds\n"),
     ("stamp", "date and time (-amz)", " -amz", "utc\nseconds\n"),
-    ("vertical", "vertical", "", "count = 90210\nvertical\n"),
+    (VERTICAL, "vertical, commas, from the vertical variant", "", "count = 90210\ngroup 3 commas\nvertical\n"),
     ("framed", "framed", "", "count = 42\nmindigits 6\nframe button\npad 3\nbkg 208 208 208\n"),
 ]
 
@@ -57,8 +60,9 @@ def main():
         page.append(f'<h2 id="{theme}">{theme}</h2>\n<div class="forms">\n')
         for name, caption, options, settings in FORMS:
             script = folder / f"{theme}-{name}.tks"
+            pix = f"{theme}/vertical" if name == VERTICAL else theme
             script.write_text(f"#!/usr/local/bin/tickard{options}\n## The {theme} theme: {caption}.\n"
-                              f'#/ "/usr/local/share/tickard/pix/{theme}" gif\n{settings}')
+                              f'#/ "/usr/local/share/tickard/pix/{pix}" gif\n{settings}')
             script.chmod(0o755)
             page.append(f'  <figure><img class="counter" id="{theme}-{name}" src="counters/gallery/{script.name}" '
                         f'alt="{theme}, {caption}"><figcaption>{caption}</figcaption></figure>\n')

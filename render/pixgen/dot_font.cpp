@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "script/tables.h"
+
 namespace tks::pixgen {
 
 namespace {
@@ -28,9 +30,39 @@ const std::array<DotGlyph, 19> kGlyphs = {{
     {"..", "..", "..", "..", "##", ".#", "#."},                       // comma
 }};
 
+// Separators and signs turned for a column: the colon's dots side by side.
+const DotGlyph kColumnDash = {".###."};
+const DotGlyph kColumnColon = {".#.#."};
+const DotGlyph kColumnMinus = {"#####"};
+const DotGlyph kColumnPlus = {"..#..", ".###.", "..#.."};
+const DotGlyph kColumnSpace = {"....."};
+const DotGlyph kColumnDot = {"..#.."};
+const DotGlyph kColumnComma = {"..#..", ".#..."};
+
 }  // namespace
 
 const DotGlyph& dot_glyph(int id) { return kGlyphs.at(static_cast<std::size_t>(id)); }
+
+const DotGlyph& column_dot_glyph(int id) {
+  switch (id) {
+    case GR_DASH:
+      return kColumnDash;
+    case GR_COLON:
+      return kColumnColon;
+    case GR_MINUS:
+      return kColumnMinus;
+    case GR_PLUS:
+      return kColumnPlus;
+    case GR_SPACE:
+      return kColumnSpace;
+    case GR_DOT:
+      return kColumnDot;
+    case GR_COMMA:
+      return kColumnComma;
+    default:
+      return dot_glyph(id);
+  }
+}
 
 int dot_width(const DotGlyph& glyph) { return static_cast<int>(glyph.front().size()); }
 

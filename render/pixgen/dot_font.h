@@ -16,6 +16,11 @@ using DotGlyph = std::vector<std::string_view>;
 /// as they need; every glyph is 7 rows.
 const DotGlyph& dot_glyph(int id);
 
+/// The dots of Graphic `id` for a vertical counter: digits and letters as
+/// dot_glyph, separators and signs 5 dots wide and only as tall as their mark,
+/// so a column keeps one width and no tall gap between its digits.
+const DotGlyph& column_dot_glyph(int id);
+
 /// The glyph's width in dots.
 int dot_width(const DotGlyph& glyph);
 

@@ -1,5 +1,6 @@
 # The picture themes, drawn at build time by tks_pixgen into
-# ${CMAKE_BINARY_DIR}/pix/<theme>, the default theme also into pix itself.
+# ${CMAKE_BINARY_DIR}/pix/<theme> and its vertical variant into <theme>/vertical,
+# the default theme also into pix itself.
 # Fonts come from Debian's fonts-dejavu-core and are read only here.
 find_path(TICKARD_FONT_DIR DejaVuSans-Bold.ttf
   PATHS /usr/share/fonts/truetype/dejavu
@@ -9,6 +10,7 @@ find_path(TICKARD_FONT_DIR DejaVuSans-Bold.ttf
 add_library(tks_pixgen_themes STATIC
   ${CMAKE_CURRENT_LIST_DIR}/array_picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/column_marks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dot_font.cpp
   ${CMAKE_CURRENT_LIST_DIR}/themes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/theme_flip.cpp
@@ -29,7 +31,11 @@ target_link_libraries(tks_pixgen PRIVATE tks_pixgen_themes)
 set(TICKARD_PIX_DIR ${CMAKE_BINARY_DIR}/pix)
 set(TICKARD_THEMES flip odometer led scoreboard plain pixel)
 set(tks_pix_files)
-foreach(folder "" ${TICKARD_THEMES})
+set(tks_pix_folders "")
+foreach(theme ${TICKARD_THEMES})
+  list(APPEND tks_pix_folders ${theme} ${theme}/vertical)
+endforeach()
+foreach(folder "" ${tks_pix_folders})
   set(dir ${TICKARD_PIX_DIR})
   if(folder)
     set(dir ${TICKARD_PIX_DIR}/${folder})

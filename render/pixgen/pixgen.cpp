@@ -1,6 +1,7 @@
 // tks_pixgen: draws every picture theme into a directory of its own, one GIF
 // per Graphic under its picture-directory name, plus array/array.gif holding
-// them all and array/array.tks with its rectangles; the default theme goes
+// them all and array/array.tks with its rectangles, and its variant for a
+// vertical counter the same way in <theme>/vertical; the default theme goes
 // into the output directory itself as well. The array pictures stay out of
 // the picture directories: a picture directory's array.gif is read on every
 // visit, and a counter drawn from the separate files never needs it.
@@ -27,7 +28,8 @@ bool save(gdImagePtr picture, const fs::path& name) {
 }
 
 // One theme into `directory`; its array script names the array picture under `installed`.
-bool write_theme(const tks::pixgen::ThemePictures& pictures, const fs::path& directory, const std::string& installed) {
+bool write_theme(const tks::pixgen::ThemePictures& pictures, const fs::path& directory,
+                 const std::string& installed) {
   std::error_code error;
   fs::create_directories(directory / "array", error);
   if (error) return false;
@@ -57,7 +59,10 @@ int main(int argc, char** argv) {
   for (const tks::pixgen::Theme& theme : tks::pixgen::themes()) {
     const tks::pixgen::ThemePictures pictures = theme.draw(fonts);
     const std::string name(theme.name);
-    bool ok = write_theme(pictures, directory / name, installed + "/" + name);
+    const std::string column(tks::pixgen::kColumnFolder);
+    bool ok = write_theme(pictures, directory / name, installed + "/" + name) &&
+              write_theme(theme.draw_column(fonts), directory / name / column,
+                          installed + "/" + name + "/" + column);
     if (ok && theme.name == tks::pixgen::kDefaultTheme) ok = write_theme(pictures, directory, installed);
     if (!ok) {
       std::cerr << "tks_pixgen: cannot draw the " << name << " theme into " << directory

@@ -1,13 +1,14 @@
 // Flip cards: every digit and letter on a card of its own, split across the
 // middle like a flip clock; separators and signs stand between the cards in
 // the cards' colour, so the counter keeps its rhythm at any width.
+#include "render/pixgen/column_marks.h"
 #include "render/pixgen/themes.h"
 
 namespace tks::pixgen {
 
 namespace {
 
-constexpr int kHeight = 34;
+constexpr int kHeight = 34, kCardWidth = 24;
 constexpr double kBaseline = 27, kDigitHeight = 20, kSplit = 17;
 constexpr Rgb kUpper{62, 62, 68};
 constexpr Rgb kLower{50, 50, 56};
@@ -65,7 +66,8 @@ Picture mark(int id, const std::vector<Rgb>& colours) {
     default: {  // comma
       Canvas c(7, kHeight);
       c.rounded_rect(1.5, kBaseline - 4, 5.5, kBaseline, 1.2, kLower);
-      c.polygon({{3.5, kBaseline - 1}, {5.5, kBaseline - 1}, {3.5, kBaseline + 4}, {1.8, kBaseline + 4}}, kLower);
+      c.polygon({{3.5, kBaseline - 1}, {5.5, kBaseline - 1}, {3.5, kBaseline + 4}, {1.8, kBaseline + 4}},
+                kLower);
       return c.finish(colours);
     }
   }
@@ -80,16 +82,53 @@ Picture side(bool head, const std::vector<Rgb>& colours) {
   return c.finish(colours);
 }
 
+// In a column: a separator or sign on a short card of its own, a space as a gap.
+Picture column_mark_card(int id, const std::vector<Rgb>& colours) {
+  constexpr double kUnit = 4;
+  const int height = column_mark_height(id, kUnit);
+  Canvas c(kCardWidth, height);
+  if (id != GR_SPACE) {
+    c.rounded_rect(1, 1, kCardWidth - 1, height - 1, 3, kLower);
+    column_mark(c, id, kCardWidth / 2.0, height / 2.0, kUnit, kInk);
+  }
+  return c.finish(colours);
+}
+
+// The housing's side in a column: head on top, tail below.
+Picture column_side(bool head, const std::vector<Rgb>& colours) {
+  Canvas c(kCardWidth, 6);
+  const double y0 = head ? 1 : -6, y1 = head ? 12 : 5;
+  c.rounded_rect(1, y0, kCardWidth - 1, y1, 3.5, kSide);
+  c.erase(0, head ? 4 : 0, kCardWidth, head ? 6 : 2);
+  return c.finish(colours);
+}
+
+ThemePictures cards(const Fonts& fonts, const std::vector<Rgb>& colours) {
+  ThemePictures pictures;
+  for (int id = 0; id <= 9; ++id) {
+    pictures[static_cast<std::size_t>(id)] = card(fonts, std::string(1, char('0' + id)), kCardWidth, colours);
+  }
+  pictures[GR_TIME] = card(fonts, "T", kCardWidth, colours);
+  pictures[GR_ZONE] = card(fonts, "Z", kCardWidth, colours);
+  return pictures;
+}
+
 }  // namespace
+
+ThemePictures draw_flip_column(const Fonts& fonts) {
+  const std::vector<Rgb> colours = palette();
+  ThemePictures pictures = cards(fonts, colours);
+  for (int id : {GR_DASH, GR_COLON, GR_MINUS, GR_PLUS, GR_SPACE, GR_DOT, GR_COMMA}) {
+    pictures[static_cast<std::size_t>(id)] = column_mark_card(id, colours);
+  }
+  pictures[GR_HEAD] = column_side(true, colours);
+  pictures[GR_TAIL] = column_side(false, colours);
+  return pictures;
+}
 
 ThemePictures draw_flip(const Fonts& fonts) {
   const std::vector<Rgb> colours = palette();
-  ThemePictures pictures;
-  for (int id = 0; id <= 9; ++id) {
-    pictures[static_cast<std::size_t>(id)] = card(fonts, std::string(1, char('0' + id)), 24, colours);
-  }
-  pictures[GR_TIME] = card(fonts, "T", 24, colours);
-  pictures[GR_ZONE] = card(fonts, "Z", 24, colours);
+  ThemePictures pictures = cards(fonts, colours);
   for (int id : {GR_DASH, GR_COLON, GR_MINUS, GR_PLUS, GR_SPACE, GR_DOT, GR_COMMA}) {
     pictures[static_cast<std::size_t>(id)] = mark(id, colours);
   }

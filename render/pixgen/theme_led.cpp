@@ -3,6 +3,7 @@
 // unlit segments glow faintly only on the strip.
 #include <array>
 
+#include "render/pixgen/column_marks.h"
 #include "render/pixgen/themes.h"
 
 namespace tks::pixgen {
@@ -31,6 +32,17 @@ Canvas strip(int width) {
   c.rect(0, 0, width, kHeight, kStrip);
   c.rect(0, 0, width, 1, kEdge);
   c.rect(0, kHeight - 1, width, kHeight, kEdge);
+  return c;
+}
+
+// A piece of the strip in a column: the lighter lines run down its sides.
+constexpr int kDigitWidth = 20;
+
+Canvas column_strip(int height) {
+  Canvas c(kDigitWidth, height);
+  c.rect(0, 0, kDigitWidth, height, kStrip);
+  c.rect(0, 0, 1, height, kEdge);
+  c.rect(kDigitWidth - 1, 0, kDigitWidth, height, kEdge);
   return c;
 }
 
@@ -63,18 +75,20 @@ Points down(double x, double y0, double y1) {
 constexpr double kLeft = 5.5, kRight = 14.5, kTop = 5.5, kBottom = 24.5;
 
 std::array<Points, 7> segments() {
-  return {across(kLeft, kRight, kTop),   down(kRight, kTop, kMiddle),   down(kRight, kMiddle, kBottom),
+  return {across(kLeft, kRight, kTop),    down(kRight, kTop, kMiddle),   down(kRight, kMiddle, kBottom),
           across(kLeft, kRight, kBottom), down(kLeft, kMiddle, kBottom), down(kLeft, kTop, kMiddle),
           across(kLeft, kRight, kMiddle)};
 }
 
-constexpr std::array<unsigned, 10> kDigitSegments = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+constexpr std::array<unsigned, 10> kDigitSegments = {0x3f, 0x06, 0x5b, 0x4f, 0x66,
+                                                     0x6d, 0x7d, 0x07, 0x7f, 0x6f};
 
-Picture digit(int value, const std::vector<Rgb>& colours) {
-  Canvas c = strip(20);
+Picture digit(int value, bool column, const std::vector<Rgb>& colours) {
+  Canvas c = column ? column_strip(kHeight) : strip(kDigitWidth);
   const auto all = segments();
   for (int s = 0; s < 7; ++s) {
-    c.polygon(all[static_cast<std::size_t>(s)], (kDigitSegments[static_cast<std::size_t>(value)] >> s) & 1 ? kLit : kUnlit);
+    c.polygon(all[static_cast<std::size_t>(s)],
+              (kDigitSegments[static_cast<std::size_t>(value)] >> s) & 1 ? kLit : kUnlit);
   }
   return c.finish(colours);
 }
@@ -85,7 +99,14 @@ void lamp(Canvas& c, double x, double y, double r) {
   c.disc(x - 0.3, y - 0.3, r * 0.4, kHot);
 }
 
-Picture character(int id, const std::vector<Rgb>& colours) {
+Picture character(int id, bool column, const std::vector<Rgb>& colours) {
+  if (column && id != GR_TIME && id != GR_ZONE) {
+    constexpr double kUnit = 3;
+    const int height = column_mark_height(id, kUnit);
+    Canvas c = column_strip(height);
+    column_mark(c, id, kDigitWidth / 2.0, height / 2.0, kUnit, kLit);
+    return c.finish(colours);
+  }
   switch (id) {
     case GR_DASH:
     case GR_MINUS: {
@@ -107,17 +128,19 @@ Picture character(int id, const std::vector<Rgb>& colours) {
       return c.finish(colours);
     }
     case GR_TIME: {
-      Canvas c = strip(20);
+      Canvas c = column ? column_strip(kHeight) : strip(kDigitWidth);
       c.polygon(across(kLeft - 0.5, kRight + 0.5, kTop), kLit);
       c.polygon(down(10, kTop, kMiddle), kLit);
       c.polygon(down(10, kMiddle, kBottom), kLit);
       return c.finish(colours);
     }
     case GR_ZONE: {
-      Canvas c = strip(20);
+      Canvas c = column ? column_strip(kHeight) : strip(kDigitWidth);
       c.polygon(across(kLeft, kRight, kTop), kLit);
       c.polygon(across(kLeft, kRight, kBottom), kLit);
-      c.polygon(leaned({{kRight - 2.6, kTop + 1.6}, {kRight - 0.4, kTop + 1.6}, {kLeft + 2.6, kBottom - 1.6},
+      c.polygon(leaned({{kRight - 2.6, kTop + 1.6},
+                        {kRight - 0.4, kTop + 1.6},
+                        {kLeft + 2.6, kBottom - 1.6},
                         {kLeft + 0.4, kBottom - 1.6}}),
                 kLit);
       return c.finish(colours);
@@ -148,16 +171,31 @@ Picture end(bool head, const std::vector<Rgb>& colours) {
   return c.finish(colours);
 }
 
-}  // namespace
+// The rounded end of the strip in a column: head on top, tail below.
+Picture column_end(bool head, const std::vector<Rgb>& colours) {
+  constexpr int kHeightOfEnd = 7;
+  Canvas c(kDigitWidth, kHeightOfEnd);
+  const double y0 = head ? 0 : -kHeightOfEnd, y1 = head ? 2 * kHeightOfEnd : kHeightOfEnd;
+  c.rounded_rect(0, y0, kDigitWidth, y1, 5, kEdge);
+  c.rounded_rect(1, y0 + 1, kDigitWidth - 1, y1 - 1, 4, kStrip);
+  return c.finish(colours);
+}
 
-ThemePictures draw_led(const Fonts&) {
+ThemePictures draw(bool column) {
   const std::vector<Rgb> colours = palette();
   ThemePictures pictures;
-  for (int id = 0; id <= 9; ++id) pictures[static_cast<std::size_t>(id)] = digit(id, colours);
-  for (int id = GR_DASH; id <= GR_COMMA; ++id) pictures[static_cast<std::size_t>(id)] = character(id, colours);
-  pictures[GR_HEAD] = end(true, colours);
-  pictures[GR_TAIL] = end(false, colours);
+  for (int id = 0; id <= 9; ++id) pictures[static_cast<std::size_t>(id)] = digit(id, column, colours);
+  for (int id = GR_DASH; id <= GR_COMMA; ++id)
+    pictures[static_cast<std::size_t>(id)] = character(id, column, colours);
+  pictures[GR_HEAD] = column ? column_end(true, colours) : end(true, colours);
+  pictures[GR_TAIL] = column ? column_end(false, colours) : end(false, colours);
   return pictures;
 }
+
+}  // namespace
+
+ThemePictures draw_led(const Fonts&) { return draw(false); }
+
+ThemePictures draw_led_column(const Fonts&) { return draw(true); }
 
 }  // namespace tks::pixgen

@@ -1,6 +1,7 @@
 // Odometer: white digits on rolling drums, shaded round, between the rails of
 // a metal bezel that runs through every picture; separators are printed on
 // the flat plate between the drums.
+#include "render/pixgen/column_marks.h"
 #include "render/pixgen/themes.h"
 
 namespace tks::pixgen {
@@ -39,7 +40,8 @@ Canvas bezel(int width, bool drum) {
   return c;
 }
 
-Picture piece(const Fonts& fonts, const std::string& text, int width, bool drum, const std::vector<Rgb>& colours) {
+Picture piece(const Fonts& fonts, const std::string& text, int width, bool drum,
+              const std::vector<Rgb>& colours) {
   Canvas c = bezel(width, drum);
   if (!text.empty() && !c.text(fonts.condensed_bold, kDigitHeight, text, width / 2.0, kBaseline, kInk)) {
     return nullptr;
@@ -58,16 +60,81 @@ Picture end(bool head, const std::vector<Rgb>& colours) {
   return c.finish(colours);
 }
 
+// In a column the bezel's rails run down the sides of every piece.
+constexpr int kDrumWidth = 18, kColumnWidth = kDrumWidth + 2 * static_cast<int>(kRail);
+
+Canvas column_bezel(int height, bool drum) {
+  Canvas c(kColumnWidth, height);
+  const double inner = kColumnWidth - kRail;
+  if (drum) {
+    c.gradient_rect(kRail, 0, inner, height / 2.0, kDark, kDrumLight);
+    c.gradient_rect(kRail, height / 2.0, inner, height, kDrumLight, kDark);
+    c.rect(kRail, 0, inner, 1, kDark);
+    c.rect(kRail, height - 1, inner, height, kDark);
+  } else {
+    c.rect(kRail, 0, inner, height, kPlate);
+  }
+  const std::vector<Rgb> shades = ramp(kRailLight, kRailDark, static_cast<int>(kRail));
+  for (int i = 0; i < static_cast<int>(kRail); ++i) {
+    c.rect(i, 0, i + 1, height, shades[static_cast<std::size_t>(i)]);
+    c.rect(inner + i, 0, inner + i + 1, height, shades[static_cast<std::size_t>(i)]);
+  }
+  return c;
+}
+
+Picture column_drum(const Fonts& fonts, const std::string& text, const std::vector<Rgb>& colours) {
+  constexpr int kDrumHeight = kHeight - 2 * static_cast<int>(kRail);
+  Canvas c = column_bezel(kDrumHeight, true);
+  if (!c.text(fonts.condensed_bold, kDigitHeight, text, kColumnWidth / 2.0, kBaseline - kRail, kInk))
+    return nullptr;
+  return c.finish(colours);
+}
+
+Picture column_plate(int id, const std::vector<Rgb>& colours) {
+  constexpr double kUnit = 2.5;
+  const int height = column_mark_height(id, kUnit);
+  Canvas c = column_bezel(height, false);
+  column_mark(c, id, kColumnWidth / 2.0, height / 2.0, kUnit, kInk);
+  return c.finish(colours);
+}
+
+// The bezel's rounded end in a column: head on top, tail below.
+Picture column_end(bool head, const std::vector<Rgb>& colours) {
+  constexpr int kHeightOfEnd = 6;
+  Canvas c(kColumnWidth, kHeightOfEnd);
+  const double y0 = head ? 0 : -kHeightOfEnd, y1 = head ? 2 * kHeightOfEnd : kHeightOfEnd;
+  c.rounded_rect(0, y0, kColumnWidth, y1, 4, kRailDark);
+  c.rounded_rect(1, y0 + 1, kColumnWidth - 1, y1 - 1, 3, kRailLight);
+  c.rect(kRail, head ? 3 : 0, kColumnWidth - kRail, head ? kHeightOfEnd : kHeightOfEnd - 3, kPlate);
+  return c.finish(colours);
+}
+
 }  // namespace
+
+ThemePictures draw_odometer_column(const Fonts& fonts) {
+  const std::vector<Rgb> colours = palette();
+  ThemePictures pictures;
+  for (int id = 0; id <= 9; ++id)
+    pictures[static_cast<std::size_t>(id)] = column_drum(fonts, std::string(1, char('0' + id)), colours);
+  pictures[GR_TIME] = column_drum(fonts, "T", colours);
+  pictures[GR_ZONE] = column_drum(fonts, "Z", colours);
+  for (int id : {GR_DASH, GR_COLON, GR_MINUS, GR_PLUS, GR_SPACE, GR_DOT, GR_COMMA}) {
+    pictures[static_cast<std::size_t>(id)] = column_plate(id, colours);
+  }
+  pictures[GR_HEAD] = column_end(true, colours);
+  pictures[GR_TAIL] = column_end(false, colours);
+  return pictures;
+}
 
 ThemePictures draw_odometer(const Fonts& fonts) {
   const std::vector<Rgb> colours = palette();
   ThemePictures pictures;
   for (int id = 0; id <= 9; ++id) {
-    pictures[static_cast<std::size_t>(id)] = piece(fonts, std::string(1, char('0' + id)), 18, true, colours);
+    pictures[static_cast<std::size_t>(id)] =
+        piece(fonts, std::string(1, char('0' + id)), kDrumWidth, true, colours);
   }
-  pictures[GR_TIME] = piece(fonts, "T", 18, true, colours);
-  pictures[GR_ZONE] = piece(fonts, "Z", 18, true, colours);
+  pictures[GR_TIME] = piece(fonts, "T", kDrumWidth, true, colours);
+  pictures[GR_ZONE] = piece(fonts, "Z", kDrumWidth, true, colours);
   pictures[GR_DASH] = piece(fonts, "-", 9, false, colours);
   pictures[GR_COLON] = piece(fonts, ":", 7, false, colours);
   pictures[GR_MINUS] = piece(fonts, "\u2212", 12, false, colours);

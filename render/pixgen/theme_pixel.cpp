@@ -16,13 +16,14 @@ constexpr Rgb kShadow{92, 46, 14};
 
 const std::vector<Rgb> kColours = {kGold, kShine, kShade, kShadow};
 
-// `glyph` with one free block column on its left and its shadow on the right.
-Picture blocks(const DotGlyph& glyph) {
-  Canvas c((dot_width(glyph) + 1) * kBlock + 1, kHeight);
+// `glyph` with one free block column on its left and its shadow on the right,
+// its top row `top` pixels down a picture `height` tall.
+Picture blocks(const DotGlyph& glyph, int top = kTop, int height = kHeight) {
+  Canvas c((dot_width(glyph) + 1) * kBlock + 1, height);
   for (const bool shadow : {true, false}) {
     for_each_dot(glyph, [&](int column, int row, bool lit) {
       if (!lit) return;
-      const double x = (column + 0.5) * kBlock + (shadow ? 1 : 0), y = kTop + row * kBlock + (shadow ? 1 : 0);
+      const double x = (column + 0.5) * kBlock + (shadow ? 1 : 0), y = top + row * kBlock + (shadow ? 1 : 0);
       if (shadow) {
         c.rect(x, y, x + kBlock, y + kBlock, kShadow);
         return;
@@ -39,7 +40,29 @@ Picture blocks(const DotGlyph& glyph) {
 const DotGlyph kOpen = {"##", "#.", "#.", "#.", "#.", "#.", "##"};
 const DotGlyph kClose = {"##", ".#", ".#", ".#", ".#", ".#", "##"};
 
+// The bracket turned for a column: head opens downwards, tail closes upwards.
+const DotGlyph kCap = {"#####", "#...#"};
+const DotGlyph kCup = {"#...#", "#####"};
+
+// A column's short glyph with two pixels above and below it, the shadow included.
+Picture column_blocks(const DotGlyph& glyph) {
+  constexpr int kMargin = 2;
+  return blocks(glyph, kMargin, static_cast<int>(glyph.size()) * kBlock + 2 * kMargin);
+}
+
 }  // namespace
+
+ThemePictures draw_pixel_column(const Fonts&) {
+  ThemePictures pictures;
+  for (int id = 0; id <= GR_COMMA; ++id) {
+    const bool letter = id <= 9 || id == GR_TIME || id == GR_ZONE;
+    pictures[static_cast<std::size_t>(id)] =
+        letter ? blocks(dot_glyph(id)) : column_blocks(column_dot_glyph(id));
+  }
+  pictures[GR_HEAD] = column_blocks(kCap);
+  pictures[GR_TAIL] = column_blocks(kCup);
+  return pictures;
+}
 
 ThemePictures draw_pixel(const Fonts&) {
   ThemePictures pictures;

@@ -1,6 +1,7 @@
 // Plain: dark bold digits on a transparent ground, for pages that bring their
 // own background; the edges are cut clean rather than blended, so no light or
 // dark fringe shows on any page colour.
+#include "render/pixgen/column_marks.h"
 #include "render/pixgen/themes.h"
 
 namespace tks::pixgen {
@@ -13,17 +14,40 @@ constexpr Rgb kInk{40, 50, 66};
 
 Picture glyph(const Fonts& fonts, const std::string& text, int width) {
   Canvas c(width, kHeight);
-  if (!text.empty() && !c.text(fonts.sans_bold, kDigitHeight, text, width / 2.0, kBaseline, kInk)) return nullptr;
+  if (!text.empty() && !c.text(fonts.sans_bold, kDigitHeight, text, width / 2.0, kBaseline, kInk))
+    return nullptr;
   return c.finish({kInk});
+}
+
+constexpr int kDigitWidth = 17;
+
+ThemePictures letters(const Fonts& fonts) {
+  ThemePictures pictures;
+  for (int id = 0; id <= 9; ++id) {
+    pictures[static_cast<std::size_t>(id)] = glyph(fonts, std::string(1, char('0' + id)), kDigitWidth);
+  }
+  pictures[GR_TIME] = glyph(fonts, "T", kDigitWidth);
+  pictures[GR_ZONE] = glyph(fonts, "Z", kDigitWidth);
+  return pictures;
 }
 
 }  // namespace
 
+ThemePictures draw_plain_column(const Fonts& fonts) {
+  constexpr double kUnit = 3;
+  ThemePictures pictures = letters(fonts);
+  for (int id : {GR_DASH, GR_COLON, GR_MINUS, GR_PLUS, GR_SPACE, GR_DOT, GR_COMMA}) {
+    Canvas c(kDigitWidth, column_mark_height(id, kUnit));
+    column_mark(c, id, kDigitWidth / 2.0, c.height() / 2.0, kUnit, kInk);
+    pictures[static_cast<std::size_t>(id)] = c.finish({kInk});
+  }
+  pictures[GR_HEAD] = Canvas(kDigitWidth, 3).finish({kInk});
+  pictures[GR_TAIL] = Canvas(kDigitWidth, 3).finish({kInk});
+  return pictures;
+}
+
 ThemePictures draw_plain(const Fonts& fonts) {
-  ThemePictures pictures;
-  for (int id = 0; id <= 9; ++id) pictures[static_cast<std::size_t>(id)] = glyph(fonts, std::string(1, char('0' + id)), 17);
-  pictures[GR_TIME] = glyph(fonts, "T", 17);
-  pictures[GR_ZONE] = glyph(fonts, "Z", 17);
+  ThemePictures pictures = letters(fonts);
   pictures[GR_DASH] = glyph(fonts, "-", 10);
   pictures[GR_COLON] = glyph(fonts, ":", 8);
   pictures[GR_MINUS] = glyph(fonts, "\u2212", 14);

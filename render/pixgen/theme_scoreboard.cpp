@@ -53,12 +53,52 @@ Picture end(bool head, const std::vector<Rgb>& colours) {
   return c.finish(colours);
 }
 
+// In a column the rim runs down both sides; every glyph keeps five lamps
+// across, with half a pitch of board above and below its rows.
+constexpr int kColumnWidth = 2 * kRim + static_cast<int>(6 * kPitch);
+
+Picture column_lamps(const DotGlyph& glyph, const std::vector<Rgb>& colours) {
+  const int height = static_cast<int>((glyph.size() + 1) * kPitch);
+  Canvas c(kColumnWidth, height);
+  c.rect(0, 0, kColumnWidth, height, kBoard);
+  c.rect(0, 0, kRim, height, kRimColour);
+  c.rect(kColumnWidth - kRim, 0, kColumnWidth, height, kRimColour);
+  for_each_dot(glyph, [&](int column, int row, bool lit) {
+    const double x = kRim + (column + 1) * kPitch, y = (row + 1) * kPitch;
+    c.disc(x, y, kRadius, lit ? kLit : kDark);
+    if (lit) c.disc(x - 0.5, y - 0.5, 0.6, kGlint);
+  });
+  return c.finish(colours);
+}
+
+// The board's rounded end in a column: head on top, tail below.
+Picture column_end(bool head, const std::vector<Rgb>& colours) {
+  constexpr int kHeightOfEnd = 6;
+  Canvas c(kColumnWidth, kHeightOfEnd);
+  const double y0 = head ? 0 : -kHeightOfEnd, y1 = head ? 2 * kHeightOfEnd : kHeightOfEnd;
+  c.rounded_rect(0, y0, kColumnWidth, y1, 4, kRimColour);
+  c.rounded_rect(kRim, y0 + kRim, kColumnWidth - kRim, y1 - kRim, 2.5, kBoard);
+  return c.finish(colours);
+}
+
 }  // namespace
+
+ThemePictures draw_scoreboard_column(const Fonts&) {
+  const std::vector<Rgb> colours = palette();
+  ThemePictures pictures;
+  for (int id = 0; id <= GR_COMMA; ++id) {
+    pictures[static_cast<std::size_t>(id)] = column_lamps(column_dot_glyph(id), colours);
+  }
+  pictures[GR_HEAD] = column_end(true, colours);
+  pictures[GR_TAIL] = column_end(false, colours);
+  return pictures;
+}
 
 ThemePictures draw_scoreboard(const Fonts&) {
   const std::vector<Rgb> colours = palette();
   ThemePictures pictures;
-  for (int id = 0; id <= GR_COMMA; ++id) pictures[static_cast<std::size_t>(id)] = lamps(dot_glyph(id), colours);
+  for (int id = 0; id <= GR_COMMA; ++id)
+    pictures[static_cast<std::size_t>(id)] = lamps(dot_glyph(id), colours);
   pictures[GR_HEAD] = end(true, colours);
   pictures[GR_TAIL] = end(false, colours);
   return pictures;

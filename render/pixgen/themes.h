@@ -22,6 +22,9 @@ struct Theme {
   std::string_view summary;  ///< one line for the README and the gallery
   /// Draws the theme; pictures are null when a font cannot be read.
   ThemePictures (*draw)(const Fonts& fonts);
+  /// Draws its variant for a vertical counter: every piece one width on one
+  /// centre line, head and tail as the top and bottom ends.
+  ThemePictures (*draw_column)(const Fonts& fonts);
 };
 
 /// Every theme, in the order the gallery shows them.
@@ -40,5 +43,14 @@ ThemePictures draw_flip(const Fonts& fonts);
 ThemePictures draw_plain(const Fonts& fonts);
 ThemePictures draw_pixel(const Fonts& fonts);
 ThemePictures draw_scoreboard(const Fonts& fonts);
+ThemePictures draw_led_column(const Fonts& fonts);
+ThemePictures draw_odometer_column(const Fonts& fonts);
+ThemePictures draw_flip_column(const Fonts& fonts);
+ThemePictures draw_plain_column(const Fonts& fonts);
+ThemePictures draw_pixel_column(const Fonts& fonts);
+ThemePictures draw_scoreboard_column(const Fonts& fonts);
+
+/// The directory of a theme's vertical variant, below the theme's own.
+inline constexpr std::string_view kColumnFolder = "vertical";
 
 }  // namespace tks::pixgen

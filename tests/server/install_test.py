@@ -113,33 +113,43 @@ class ScratchInstall(unittest.TestCase):
             gifs.append(checks.render(tickard, script, 1234567))
         self.assertEqual(gifs[0], gifs[1])
 
+    def check_theme_folder(self, pix, variant):
+        """Checks one theme folder is complete, within its colours and has its array form; returns the sizes."""
+        folder = pix / variant
+        self.assertEqual(sorted(p.name for p in folder.iterdir() if p.is_file()),
+                         sorted(f"{name}.gif" for name in THEME_NAMES))
+        pictures = {name: (folder / f"{name}.gif").read_bytes() for name in THEME_NAMES}
+        sizes = {name: checks.gif_size(data) for name, data in pictures.items()}
+        self.assertTrue(all(width > 0 and height > 0 for width, height in sizes.values()), sizes)
+        colours = set().union(*(gif_colours(data) for data in pictures.values()))
+        self.assertLessEqual(len(colours) + 1, COLOUR_BUDGET)  # and the invisible colour itself
+        near = [c for c in colours if sum((a - b) ** 2 for a, b in zip(c, INVISIBLE)) < NEAR_INVISIBLE ** 2]
+        self.assertEqual(near, [])
+        # The array form: one picture and the rectangles that cut every picture from it.
+        script = (folder / "array" / "array.tks").read_text()
+        self.assertIn(f'#[ "/usr/local/share/tickard/pix/{variant}/array/array.gif" gif\n', script)
+        rectangles = re.findall(r"^#(.) \[(\d+), (\d+), (\d+), (\d+)\]$", script, re.M)
+        self.assertEqual([r[0] for r in rectangles], list("0123456789-%^@<>~;,:."))
+        width, height = checks.gif_size((folder / "array" / "array.gif").read_bytes())
+        for (_, x, y, w, h), name in zip(rectangles, THEME_NAMES):
+            self.assertEqual((int(w), int(h)), sizes[name], name)
+            self.assertLessEqual(int(x) + int(w), width)
+            self.assertLessEqual(int(y) + int(h), height)
+        return sizes
+
     def test_every_theme_complete_and_within_its_colours(self):
         pix = self.prefix / "share" / "tickard" / "pix"
         themes = sorted(p.name for p in pix.iterdir() if p.is_dir() and p.name != "array")
         self.assertGreaterEqual(len(themes), 6)
         for theme in themes:
-            with self.subTest(theme=theme):
-                folder = pix / theme
-                self.assertEqual(sorted(p.name for p in folder.iterdir() if p.is_file()),
-                                 sorted(f"{name}.gif" for name in THEME_NAMES))
-                pictures = {name: (folder / f"{name}.gif").read_bytes() for name in THEME_NAMES}
-                sizes = {name: checks.gif_size(data) for name, data in pictures.items()}
-                self.assertEqual(len({height for _, height in sizes.values()}), 1, sizes)
-                self.assertTrue(all(width > 0 for width, _ in sizes.values()), sizes)
-                colours = set().union(*(gif_colours(data) for data in pictures.values()))
-                self.assertLessEqual(len(colours) + 1, COLOUR_BUDGET)  # and the invisible colour itself
-                near = [c for c in colours if sum((a - b) ** 2 for a, b in zip(c, INVISIBLE)) < NEAR_INVISIBLE ** 2]
-                self.assertEqual(near, [])
-                # The array form: one picture and the rectangles that cut every picture from it.
-                script = (folder / "array" / "array.tks").read_text()
-                self.assertIn(f'#[ "/usr/local/share/tickard/pix/{theme}/array/array.gif" gif\n', script)
-                rectangles = re.findall(r"^#(.) \[(\d+), (\d+), (\d+), (\d+)\]$", script, re.M)
-                self.assertEqual([r[0] for r in rectangles], list("0123456789-%^@<>~;,:."))
-                width, height = checks.gif_size((folder / "array" / "array.gif").read_bytes())
-                for (_, x, y, w, h), name in zip(rectangles, THEME_NAMES):
-                    self.assertEqual((int(w), int(h)), sizes[name], name)
-                    self.assertLessEqual(int(x) + int(w), width)
-                    self.assertLessEqual(int(y) + int(h), height)
+            # The theme and its variant for a vertical counter, whose pictures are all one width.
+            for variant in (theme, f"{theme}/vertical"):
+                with self.subTest(theme=variant):
+                    sizes = self.check_theme_folder(pix, variant)
+                    if variant.endswith("/vertical"):
+                        self.assertEqual(len({width for width, _ in sizes.values()}), 1, sizes)
+                    else:
+                        self.assertEqual(len({height for _, height in sizes.values()}), 1, sizes)
         # The directory itself holds one of the themes, and no picture that would sit behind every counter.
         flat = {name: (pix / f"{name}.gif").read_bytes() for name in THEME_NAMES}
         self.assertTrue(any(all((pix / t / f"{n}.gif").read_bytes() == flat[n] for n in THEME_NAMES)
