@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/scoped_temp_dir.h"
+
 namespace tks {
 namespace {
 
@@ -83,19 +85,6 @@ TEST(BackgroundCommand, Environment) {
   }
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tks-bg-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;  ///< removed with everything in it
-};
-
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -104,7 +93,7 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 TEST(BackgroundCommand, FileIsTheCanonicalPath) {
-  const TempDir dir;
+  const testing::ScopedTempDir dir("tks-bg");
   std::filesystem::create_directory(dir.path() / "sub");
   std::ofstream(dir.path() / "x.tks") << "count = 1\n";
   Context t;
@@ -116,7 +105,7 @@ TEST(BackgroundCommand, FileIsTheCanonicalPath) {
 }
 
 TEST(BackgroundCommand, ChildRunsTheCommandAndEndsWithZero) {
-  const TempDir dir;
+  const testing::ScopedTempDir dir("tks-bg");
   const std::filesystem::path seen = dir.path() / "seen";
   Context t;
   t.ctx.state.signed_count = 1;

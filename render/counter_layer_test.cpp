@@ -13,7 +13,7 @@ using namespace tks::testing;
 Rgb colour_of(int id) { return {10 + id * 10, 200 - id * 5, 40 + id * 7}; }
 
 struct LayerRun : RunFixture {
-  TempDir dir;
+  ScopedTempDir dir;
 
   // Gives Graphic `id` a `width` by `height` picture in its own colour.
   void picture(int id, int width, int height) {

@@ -32,7 +32,7 @@ Picture make_tile() {
 }
 
 struct OutputRun : RunFixture {
-  TempDir dir;
+  ScopedTempDir dir;
 
   void file(int id, gdImagePtr picture) {
     const std::string name = dir.file("g" + std::to_string(id) + ".gif");

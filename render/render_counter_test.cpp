@@ -169,7 +169,7 @@ TEST(RenderCounter, PictureAnswerHasHeadersAndAGif) {
 
 TEST(RenderCounter, FullVisitDrawsTheDigitsFromThePictureDirectory) {
   using testing::Rgb;
-  testing::TempDir dir;
+  testing::ScopedTempDir dir;
   for (int digit = 0; digit <= 9; ++digit) {
     testing::save_gif(testing::solid_picture(5, 8, Rgb{20 * digit, 0, 0}).get(),
                       dir.file(std::to_string(digit) + ".gif"));

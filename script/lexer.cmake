@@ -7,7 +7,6 @@ target_sources(tks_script PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/lexer_keywords.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lexer_literals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lexer_operators.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/lexer_text_number.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lexer_values.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lexer_words.cpp
 )
@@ -19,7 +18,6 @@ if(TARGET tks_script_tests)
     ${CMAKE_CURRENT_LIST_DIR}/expression_arithmetic_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lexer_include_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lexer_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/lexer_text_number_test.cpp
   )
 endif()
 

@@ -359,6 +359,39 @@ TEST(Lexer, EnvironmentValues) {
   }
 }
 
+// Environment values and command output carry the number their text reads as.
+TEST(Lexer, ValueTextsReadAsNumbersWithSignsBasesAndStopAtTheFirstMisfit) {
+  struct Case {
+    const char* text;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"42", 42},
+      {"", 0},
+      {"abc", 0},
+      {"  \t+12abc", 12},
+      {"-1", -1},
+      {"-0x10", -16},
+      {"0x10", 16},
+      {"0X1f", 31},
+      {"0x", 0},
+      {"010", 8},
+      {"019", 1},
+      {"18446744073709551615", -1},
+      {"18446744073709551616", -1},
+      {"-99999999999999999999999", -1},
+      {"9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+      {"12 34", 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LexerRun run("$N", MapEnvironment(std::map<std::string, std::string>{{"N", c.text}}));
+    const Seen seen = read_one(run);
+    EXPECT_EQ(seen.token, TK_VALUE);
+    EXPECT_EQ(seen.value, c.expected);
+  }
+}
+
 TEST(Lexer, OperatorPairsJoinAcrossBlanksAndLines) {
   expect_tokens({
       {"every pair",

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "writer/script_writer.h"
+#include "tests/scoped_temp_dir.h"
 
 namespace tks {
 namespace {
@@ -47,9 +48,8 @@ TEST(WriteQuoted, EscapesQuotesAndBackslashes) {
 }
 
 TEST(WriteQuoted, PathIsMadeCanonical) {
-  char pattern[] = "/tmp/tks_quoting_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path dir = std::filesystem::canonical(pattern);
+  const testing::ScopedTempDir scratch("tks-quoting");
+  const std::filesystem::path& dir = scratch.path();
   std::filesystem::create_directory(dir / "real");
   std::ofstream(dir / "real" / "a.gif") << "x";
   std::filesystem::create_directory_symlink(dir / "real", dir / "link");
@@ -57,7 +57,6 @@ TEST(WriteQuoted, PathIsMadeCanonical) {
   std::string out;
   write_quoted(out, (dir / "link" / ".." / "link" / "a.gif").string(), true);
   EXPECT_EQ(out, "\"" + (dir / "real" / "a.gif").string() + "\"");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(WriteQuoted, UnresolvablePathIsKeptAsWritten) {
@@ -69,9 +68,8 @@ TEST(WriteQuoted, UnresolvablePathIsKeptAsWritten) {
 TEST(WriteQuoted, PathTooLongWhenMadeCanonicalKeepsTheScriptsForm) {
   // A directory deep enough that the absolute form of a file in it is longer
   // than a string the script can hold; the script names the file from there.
-  char pattern[] = "/tmp/tks_quoting_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path top = std::filesystem::canonical(pattern);
+  const testing::ScopedTempDir scratch("tks-quoting");
+  const std::filesystem::path& top = scratch.path();
   std::filesystem::path deep = top;
   for (int level = 0; level < 6; ++level) deep /= std::string(200, static_cast<char>('a' + level));
   std::filesystem::create_directories(deep);
@@ -84,7 +82,6 @@ TEST(WriteQuoted, PathTooLongWhenMadeCanonicalKeepsTheScriptsForm) {
   write_quoted(out, "a.gif", true);
   std::filesystem::current_path(before);
   EXPECT_EQ(out, "\"a.gif\"");
-  std::filesystem::remove_all(top);
 }
 
 TEST(PublishedPath, MovedIntoTheDefaultPictureDirectory) {

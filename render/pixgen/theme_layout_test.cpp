@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/program_run.h"
+#include "tests/scoped_temp_dir.h"
 
 namespace {
 
@@ -110,27 +111,10 @@ std::vector<std::string> theme_names() {
   return names;
 }
 
-class TempDirectory {
- public:
-  TempDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "tks-theme-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) != nullptr ? pattern : "";
-  }
-  ~TempDirectory() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 TEST(ThemeLayout, EveryPictureWholeInItsPlace) {
   const std::vector<std::string> names = theme_names();
   ASSERT_GE(names.size(), 6u);
-  TempDirectory scratch;
-  ASSERT_FALSE(scratch.path().empty());
+  const tks::testing::ScopedTempDir scratch("tks-theme");
   for (const std::string& theme : names) {
     const ThemeSet set(fs::path(TICKARD_PIX_DIR) / theme);
     for (const Form& form : kForms) {
