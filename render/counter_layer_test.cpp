@@ -17,7 +17,7 @@ struct LayerRun : RunFixture {
 
   // Gives Graphic `id` a `width` by `height` picture in its own colour.
   void picture(int id, int width, int height) {
-    const std::string name = dir.file("g" + std::to_string(id) + ".gif");
+    const std::string name = dir.file(std::string("g").append(std::to_string(id)).append(".gif"));
     save_gif(solid_picture(width, height, colour_of(id)).get(), name);
     use_file(ctx, id, name, PF_GIF);
   }

@@ -34,10 +34,10 @@ TEST(WriteQuoted, EscapesQuotesAndBackslashes) {
       {"other control bytes stay", "a\rb", "\"a\rb\""},
       {"tab becomes the blank it reads back as", "a\tb", "\"a b\""},
       {"nothing from a zero byte on", std::string("ab\0cd", 5), "\"ab\""},
-      {"longest closed string kept", std::string(1023, 'x'), "\"" + std::string(1023, 'x') + "\""},
-      {"longer text cut to it", std::string(1024, 'x') + "!", "\"" + std::string(1023, 'x') + "\""},
+      {"longest closed string kept", std::string(1023, 'x'), std::string("\"").append(1023, 'x').append("\"")},
+      {"longer text cut to it", std::string(1024, 'x') + "!", std::string("\"").append(1023, 'x').append("\"")},
       {"escapes count as the character they stand for", std::string(1030, '"'),
-       "\"" + repeated("\\\"", 1023) + "\""},
+       std::string("\"").append(repeated("\\\"", 1023)).append("\"")},
   };
   for (const QuoteCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,7 +56,7 @@ TEST(WriteQuoted, PathIsMadeCanonical) {
 
   std::string out;
   write_quoted(out, (dir / "link" / ".." / "link" / "a.gif").string(), true);
-  EXPECT_EQ(out, "\"" + (dir / "real" / "a.gif").string() + "\"");
+  EXPECT_EQ(out, std::string("\"").append((dir / "real" / "a.gif").string()).append("\""));
 }
 
 TEST(WriteQuoted, UnresolvablePathIsKeptAsWritten) {
