@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/scoped_temp_dir.h"
+
 namespace tks {
 namespace {
 
@@ -84,21 +86,9 @@ TEST(BackgroundCommand, Environment) {
   }
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tks-bg-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;  ///< removed with everything in it
-};
 
 TEST(BackgroundCommand, FileIsTheCanonicalPath) {
-  const TempDir dir;
+  const testing::ScopedTempDir dir("tks-bg");
   std::filesystem::create_directory(dir.path() / "sub");
   std::ofstream(dir.path() / "x.tks") << "count = 1\n";
   Context t;

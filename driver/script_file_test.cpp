@@ -14,24 +14,17 @@
 #include <functional>
 #include <sstream>
 
+#include "tests/scoped_temp_dir.h"
+
 namespace tks {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tks-file-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    fs::permissions(path_, fs::perms::all);  // reachable after privileges are dropped
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
+using testing::ScopedTempDir;
 
- private:
-  fs::path path_;  ///< removed with everything in it
-};
+// Scratch directories stay reachable after privileges are dropped.
+constexpr fs::perms kReachable = fs::perms::all;
 
 void write_file(const fs::path& path, const std::string& text, fs::perms perms = fs::perms(0644)) {
   std::ofstream(path, std::ios::binary) << text;
@@ -64,7 +57,7 @@ bool lock_is_free(const fs::path& path) {
 }
 
 TEST(ScriptFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
-  const TempDir dir;
+  const ScopedTempDir dir("tks-file", kReachable);
   fs::create_directory(dir / "folder");
   ASSERT_EQ(mkfifo((dir / "fifo.tks").c_str(), 0666), 0);
   const struct {
@@ -91,7 +84,7 @@ TEST(ScriptFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
 }
 
 TEST(ScriptFile, RefusesAScriptWithoutWritePermission) {
-  const TempDir dir;
+  const ScopedTempDir dir("tks-file", kReachable);
   write_file(dir / "readonly.tks", "count = 1\n", fs::perms(0444));
   write_file(dir / "writeonly.tks", "count = 1\n", fs::perms(0222));
   // Root may write anything, so the check runs with the ids of nobody.
@@ -108,7 +101,7 @@ TEST(ScriptFile, RefusesAScriptWithoutWritePermission) {
 }
 
 TEST(ScriptFile, ReadsTheWholeFileUnderTheLock) {
-  const TempDir dir;
+  const ScopedTempDir dir("tks-file", kReachable);
   const fs::path path = dir / "a.tks";
   std::string big(200000, 'x');
   big += "\ncount = 7\n";
@@ -126,7 +119,7 @@ TEST(ScriptFile, ReadsTheWholeFileUnderTheLock) {
 
 TEST(ScriptFile, TheScriptCanBeStartedWhileItIsHeld) {
   // The web server starts the script itself for the next visit meanwhile.
-  const TempDir dir;
+  const ScopedTempDir dir("tks-file", kReachable);
   const fs::path path = dir / "run.tks";
   write_file(path, "#!/bin/sh\nexit 7\n", fs::perms(0755));
   ScriptFile file;
@@ -148,7 +141,7 @@ struct RewriteCase {
 };
 
 /// The names in `dir` besides the script and its second name.
-std::vector<std::string> strays(const TempDir& dir) {
+std::vector<std::string> strays(const ScopedTempDir& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir / "")) {
     const std::string name = entry.path().filename().string();
@@ -179,7 +172,7 @@ TEST(ScriptFile, RewritesByReplacementOrInPlace) {
     for (const RewriteCase& c : cases) {
       SCOPED_TRACE(c.name + ", " + way.name);
       const bool in_place = *way.why_in_place != '\0';
-      const TempDir dir;
+      const ScopedTempDir dir("tks-file", kReachable);
       const fs::path path = dir / "a.tks";
       write_file(path, c.old_text, fs::perms(way.mode));
       if (way.second_link) fs::create_hard_link(path, dir / "link.tks");
@@ -212,7 +205,7 @@ TEST(ScriptFile, RewritesByReplacementOrInPlace) {
 
 TEST(ScriptFile, TheLockFollowsAReplacement) {
   // A visit waiting for the lock while another replaced the script reads the new text, not the old.
-  const TempDir dir;
+  const ScopedTempDir dir("tks-file", kReachable);
   const fs::path path = dir / "a.tks";
   write_file(path, "count = 1\n", fs::perms(0755));
   ScriptFile first, waiting;
@@ -255,7 +248,7 @@ TEST(ScriptFile, ALeftOverReplacementIsRemovedAndNothingElse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const TempDir dir;
+    const ScopedTempDir dir("tks-file", kReachable);
     const fs::path path = dir / "a.tks";
     write_file(path, "count = 1\n", fs::perms(0755));
     c.leave(dir / stray);
@@ -274,7 +267,7 @@ TEST(ScriptFile, ALeftOverReplacementIsRemovedAndNothingElse) {
 }
 
 TEST(ScriptFile, NoRoomLeavesTheOldTextAsItWas) {
-  const TempDir dir;
+  const ScopedTempDir dir("tks-file", kReachable);
   const fs::path path = dir / "a.tks";
   const std::string old_text = "#!/usr/local/bin/tickard\ncount = 41\n";
   write_file(path, old_text);
@@ -296,7 +289,7 @@ TEST(ScriptFile, NoRoomLeavesTheOldTextAsItWas) {
 }
 
 TEST(ScriptFile, DoesNotWriteIntoAFileThatTookItsPlace) {
-  const TempDir dir;
+  const ScopedTempDir dir("tks-file", kReachable);
   const fs::path path = dir / "a.tks";
   write_file(path, "count = 1\n");
   ScriptFile file;

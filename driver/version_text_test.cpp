@@ -7,46 +7,13 @@
 namespace tks {
 namespace {
 
-std::string join_lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
-const std::string kUsage = join_lines({
-    "TKS Usage: tickard [-acdeghiklmnoprstvwz0..9] [<number>] [filename]",
-    "",
-    "\t-0 do not override minimum digits,",
-    "\t-1..9 override minimum digits,",
-    "\t-a show current date,",
-    "\t-c compile only,",
-    "\t-d debugging mode on,",
-    "\t-e elaborate (insert comments),",
-    "\t-g gallery (also good as test mode),",
-    "\t-h help,",
-    "\t-i inhibit (do not increase count),",
-    "\t-k make (create custom version),",
-    "\t-l local use,",
-    "\t-m show current time,",
-    "\t-n no compilation,",
-    "\t-o omit commas,",
-    "\t-p publish script to stdout,",
-    "\t-r do not redirect,",
-    "\t-s do not stay silent,",
-    "\t-t text output (SSI),",
-    "\t-v version,",
-    "\t-w warnings on,",
-    "\t-z show time zone,",
-    "\t<number> Set counter to number,",
-    "\tfilename TKS code file.",
-    "",
-    "\tUsing capital letters turns an option OFF (default).",
-});
+// The usage's exact bytes are checked once, in the end-to-end table, where
+// the program writes them; here the rows only say when it is written.
+const std::string kUsage(usage_text());
 
 const std::string kHint = "\tFor command line options enter\n\n\t\ttickard -h\n\n";
 
-TEST(VersionText, UsageIsExact) {
-  EXPECT_EQ(usage_text(), kUsage);
+TEST(VersionText, UsageAndHintSizes) {
   EXPECT_EQ(usage_text().size(), 689u);
   EXPECT_EQ(version_hint(), kHint);
   EXPECT_EQ(version_hint().size(), 47u);

@@ -13,6 +13,7 @@
 #include "make/defaults_header.h"
 #include "make/defaults_source.h"
 #include "make/sample_pictures.h"
+#include "tests/scoped_temp_dir.h"
 
 namespace tks {
 namespace {
@@ -22,22 +23,13 @@ namespace fs = std::filesystem;
 /// Runs a test inside a fresh temporary directory and goes back afterwards.
 class InTempDirectory {
  public:
-  InTempDirectory() : previous_(fs::current_path()) {
-    std::string name = (fs::temp_directory_path() / "tks_make_XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = name;
-    fs::current_path(dir_);
-  }
-  ~InTempDirectory() {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  const fs::path& path() const { return dir_; }
+  InTempDirectory() : previous_(fs::current_path()) { fs::current_path(dir_.path()); }
+  ~InTempDirectory() { fs::current_path(previous_); }
+  const fs::path& path() const { return dir_.path(); }
 
  private:
   fs::path previous_;
-  fs::path dir_;
+  testing::ScopedTempDir dir_{"tks-make"};
 };
 
 std::string read_file(const fs::path& name) {

@@ -13,11 +13,11 @@ using namespace tks::testing;
 Rgb colour_of(int id) { return {10 + id * 10, 200 - id * 5, 40 + id * 7}; }
 
 struct LayerRun : RunFixture {
-  TempDir dir;
+  ScopedTempDir dir;
 
   // Gives Graphic `id` a `width` by `height` picture in its own colour.
   void picture(int id, int width, int height) {
-    const std::string name = dir.file("g" + std::to_string(id) + ".gif");
+    const std::string name = dir.file(std::string("g").append(std::to_string(id)).append(".gif"));
     save_gif(solid_picture(width, height, colour_of(id)).get(), name);
     use_file(ctx, id, name, PF_GIF);
   }

@@ -12,7 +12,7 @@ using namespace tks::testing;
 // A complete picture directory in the shape of a classic set: black 15 by 20
 // digits, 5 wide separators, 6 wide head and tail, a 100 by 30 background and
 // an 8 by 8 tile, and an array picture that nothing is cut from.
-void write_classic_set(const TempDir& dir) {
+void write_classic_set(const ScopedTempDir& dir) {
   save_gif(solid_picture(4, 4, kBlack).get(), dir.file("array.gif"));
   for (int id = 0; id <= GR_TILE; ++id) {
     const int width = id <= 9 ? 15 : id <= GR_COMMA ? 5 : id <= GR_TAIL ? 6 : id == GR_BACKGROUND ? 100 : 8;
@@ -24,7 +24,7 @@ void write_classic_set(const TempDir& dir) {
 }
 
 struct PaintRun : RunFixture {
-  TempDir dir;
+  ScopedTempDir dir;
   CounterPainter painter{ctx};
 
   // Paints `codes` and gives the picture as a browser would decode it.
@@ -38,7 +38,7 @@ struct PaintRun : RunFixture {
 TEST(CounterPainter, CompleteSetWithFrameSeparatorsHeadTailBackgroundAndTile) {
   PaintRun run;
   write_classic_set(run.dir);
-  use_file(run.ctx, GR_DIRECTORY, run.dir.path() + "/", PF_GIF);
+  use_file(run.ctx, GR_DIRECTORY, run.dir.path().string() + "/", PF_GIF);
   run.ctx.state.frame = FS_POPUP;
   run.ctx.state.pad_top = run.ctx.state.pad_bottom = run.ctx.state.pad_left = run.ctx.state.pad_right = 2;
   Picture gif = run.paint_gif("1234567");

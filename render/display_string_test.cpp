@@ -138,6 +138,11 @@ TEST(DisplayString, BuildsWhatTheRunAsksFor) {
   }
 }
 
+// GCC 12 takes the fresh optional<std::string> set here for one that may hold
+// an uninitialized string (GCC bug 80635, a false positive of
+// -Wmaybe-uninitialized); only this test is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(DisplayString, PrintTextIsConsumedOnlyWhenDrawn) {
   Fixture drawn;
   drawn.ctx.state.print_text = "12";
@@ -151,6 +156,7 @@ TEST(DisplayString, PrintTextIsConsumedOnlyWhenDrawn) {
   EXPECT_EQ(codes_of(build_display_string(clock.ctx)), "1999-12-31");
   EXPECT_EQ(clock.ctx.state.print_text, "12");
 }
+#pragma GCC diagnostic pop
 
 TEST(DisplayString, CountReportsItselfInDebugMode) {
   Fixture f;
@@ -236,6 +242,11 @@ TEST(DisplayString, GroupSeparatorsInPictures) {
   }
 }
 
+// GCC 12 takes the fresh optional<std::string> set here for one that may hold
+// an uninitialized string (GCC bug 80635, a false positive of
+// -Wmaybe-uninitialized); only this test is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(DisplayString, OmittedSeparatorsCountTheCommaCodes) {
   Fixture f;
   f.ctx.state.print_text = "1,234,5";
@@ -243,6 +254,7 @@ TEST(DisplayString, OmittedSeparatorsCountTheCommaCodes) {
   EXPECT_EQ(separator_count(f.ctx, ds), 2u);
   EXPECT_EQ(with_separators(f.ctx, ds), "1,234,5");
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace tks

@@ -32,10 +32,10 @@ Picture make_tile() {
 }
 
 struct OutputRun : RunFixture {
-  TempDir dir;
+  ScopedTempDir dir;
 
   void file(int id, gdImagePtr picture) {
-    const std::string name = dir.file("g" + std::to_string(id) + ".gif");
+    const std::string name = dir.file(std::string("g").append(std::to_string(id)).append(".gif"));
     save_gif(picture, name);
     use_file(ctx, id, name, PF_GIF);
   }

@@ -10,23 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/scoped_temp_dir.h"
+
 namespace tks {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tks-pictures-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;  ///< removed with everything in it
-};
 
 Picture square(int side, int red) {
   Picture picture(gdImageCreate(side, side));
@@ -48,7 +37,7 @@ int red_of(gdImagePtr picture) { return gdImageRed(picture, gdImageGetPixel(pict
 void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 TEST(PictureCache, KeepsACopyForAsLongAsTheFileStaysTheSame) {
-  const TempDir dir;
+  const testing::ScopedTempDir dir("tks-pictures");
   write(dir / "1.gif", "first");
   const auto key = picture_file_key((dir / "1.gif").string(), 1);
   ASSERT_TRUE(key);
@@ -100,7 +89,7 @@ TEST(PictureCache, KeepsACopyForAsLongAsTheFileStaysTheSame) {
 }
 
 TEST(PictureCache, OnlyRegularFilesHaveAKey) {
-  const TempDir dir;
+  const testing::ScopedTempDir dir("tks-pictures");
   fs::create_directory(dir / "folder.gif");
   ASSERT_EQ(mkfifo((dir / "pipe.gif").c_str(), 0600), 0);
   for (const char* name : {"missing.gif", "folder.gif", "pipe.gif"}) {
@@ -110,7 +99,7 @@ TEST(PictureCache, OnlyRegularFilesHaveAKey) {
 }
 
 TEST(PictureCache, StaysWithinItsBudgetDroppingTheLeastRecentlyUsed) {
-  const TempDir dir;
+  const testing::ScopedTempDir dir("tks-pictures");
   PictureCache cache(3 * 100);  // three 10x10 palette pictures
   std::vector<PictureFileKey> keys;
   for (int i = 0; i < 4; ++i) {

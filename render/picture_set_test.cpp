@@ -34,7 +34,7 @@ TEST(PictureSet, ReadsGifGdAndXbmFiles) {
                         {"xbm", PF_XBM, "Xbm"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
+    ScopedTempDir dir;
     const std::string name = dir.file("one");
     const std::string form = c.name;
     Picture picture = solid_picture(4, 3, kWhite);
@@ -75,7 +75,7 @@ TEST(PictureSet, ReadsGifGdAndXbmFiles) {
 }
 
 TEST(PictureSet, ShortOrStrangeGdFilesAreNotPictures) {
-  TempDir dir;
+  ScopedTempDir dir;
   Picture picture = solid_picture(4, 3, kWhite);
   save_gd(picture.get(), dir.file("whole.gd"), GF_2X_PALETTE);
   std::string bytes;
@@ -110,7 +110,7 @@ TEST(PictureSet, ShortOrStrangeGdFilesAreNotPictures) {
 }
 
 TEST(PictureSet, ReportsFilesThatCannotBeReadAndLeavesThemOut) {
-  TempDir dir;
+  ScopedTempDir dir;
   save_text("this is no picture at all", dir.file("junk.gif"));
   save_gif(solid_picture(2, 2, kRed).get(), dir.file("fine.gif"));
   struct Case {
@@ -149,7 +149,7 @@ TEST(PictureSet, ReportsFilesThatCannotBeReadAndLeavesThemOut) {
 }
 
 TEST(PictureSet, ComposesFileNamesInThePictureDirectory) {
-  TempDir dir;
+  ScopedTempDir dir;
   save_xbm({"##", "##"}, dir.file("dot.xbm"));
   save_xbm({"###", "###", "###"}, dir.file("bkg.xbm"));
   save_gif(solid_picture(5, 6, kRed).get(), dir.file("time.gif"));
@@ -162,9 +162,9 @@ TEST(PictureSet, ComposesFileNamesInThePictureDirectory) {
   };
   const Case cases[] = {
       {"dot as xbm", dir.path(), PF_XBM, GR_DOT, 2},
-      {"dot with a trailing slash", dir.path() + "/", PF_XBM, GR_DOT, 2},
+      {"dot with a trailing slash", dir.path().string() + "/", PF_XBM, GR_DOT, 2},
       {"background is bkg", dir.path(), PF_XBM, GR_BACKGROUND, 3},
-      {"T is time", dir.path() + "/", PF_GIF, GR_TIME, 5},
+      {"T is time", dir.path().string() + "/", PF_GIF, GR_TIME, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,7 +180,7 @@ TEST(PictureSet, ComposesFileNamesInThePictureDirectory) {
 }
 
 TEST(PictureSet, UnreadableOwnFileDoesNotFallBackToTheDirectory) {
-  TempDir dir;
+  ScopedTempDir dir;
   save_gif(solid_picture(5, 6, kRed).get(), dir.file("comma.gif"));
   RunFixture f;
   use_file(f.ctx, GR_DIRECTORY, dir.path(), PF_GIF);
@@ -202,7 +202,7 @@ TEST(PictureSet, OverlongComposedNameCountsAsAbsent) {
 }
 
 TEST(PictureSet, ArrayPictureFromTheDirectoryServesArrayForms) {
-  TempDir dir;
+  ScopedTempDir dir;
   Picture array = solid_picture(20, 10, kWhite);
   save_gif(array.get(), dir.file("array.gif"));
   RunFixture f;
@@ -225,7 +225,7 @@ TEST(PictureSet, ArrayPictureFromTheDirectoryServesArrayForms) {
 }
 
 TEST(PictureSet, WithoutArrayPictureArrayFormsFallBackToFiles) {
-  TempDir dir;
+  ScopedTempDir dir;
   save_gif(solid_picture(7, 9, kGreen).get(), dir.file("3.gif"));
   RunFixture f;
   use_file(f.ctx, GR_DIRECTORY, dir.path(), PF_GIF);
@@ -259,7 +259,7 @@ TEST(PictureSet, ColorizePaintsTheArrayPicturesBlack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
+    ScopedTempDir dir;
     Picture array(gdImageCreate(4, 1));
     for (std::size_t i = 0; i < c.palette.size(); ++i) {
       const int index =
@@ -285,7 +285,7 @@ TEST(PictureSet, ColorizePaintsTheArrayPicturesBlack) {
 }
 
 TEST(PictureSet, SingleGraphicFilesAreNotColorized) {
-  TempDir dir;
+  ScopedTempDir dir;
   save_gif(solid_picture(2, 2, kBlack).get(), dir.file("5.gif"));
   RunFixture f;
   use_file(f.ctx, 5, dir.file("5.gif"), PF_GIF);
@@ -306,7 +306,7 @@ TEST(PictureSet, NodefaultWithoutFileLeavesTheGraphicUnavailable) {
 }
 
 TEST(PictureSet, ReleaseDestroysLoadedPicturesAndFreesPathsWhenAsked) {
-  TempDir dir;
+  ScopedTempDir dir;
   save_gif(solid_picture(2, 2, kRed).get(), dir.file("p.gif"));
   RunFixture f;
   use_file(f.ctx, 0, dir.file("p.gif"), PF_GIF);
@@ -332,7 +332,7 @@ TEST(PictureSet, ReleaseDestroysLoadedPicturesAndFreesPathsWhenAsked) {
 }
 
 TEST(PictureSet, DestroyOwnImageGoesOnlyOnce) {
-  TempDir dir;
+  ScopedTempDir dir;
   save_gif(solid_picture(2, 2, kRed).get(), dir.file("t.gif"));
   RunFixture f;
   use_file(f.ctx, GR_TILE, dir.file("t.gif"), PF_GIF);

@@ -32,7 +32,7 @@ TEST(PictureSource, EveryKindOfFileReadsTheSameThroughTheStream) {
       {"empty file", "", false},
       {"larger than is read whole", std::string((1 << 20) + 1, 'x'), false},
   };
-  TempDir dir;
+  ScopedTempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     save_text(c.contents, dir.file("picture"));
@@ -50,7 +50,7 @@ TEST(PictureSource, EveryKindOfFileReadsTheSameThroughTheStream) {
 }
 
 TEST(PictureSource, AFileThatGrowsWhileReadEndsAtItsSizeWhenOpened) {
-  TempDir dir;
+  ScopedTempDir dir;
   const std::string contents((1 << 20) + 1, 'x');
   save_text(contents, dir.file("picture"));
   PictureSource source(dir.file("picture"));
@@ -69,9 +69,9 @@ TEST(PictureSource, AFileThatGrowsWhileReadEndsAtItsSizeWhenOpened) {
 // A directory, a FIFO (which would wait for a writer for good) or an endless
 // device is not opened at all, just as a missing file.
 TEST(PictureSource, OnlyARegularFileIsOpened) {
-  TempDir dir;
+  ScopedTempDir dir;
   ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
-  for (const std::string& path : {dir.file("none"), dir.path(), dir.file("fifo"), std::string("/dev/zero")}) {
+  for (const std::string& path : {dir.file("none"), dir.path().string(), dir.file("fifo"), std::string("/dev/zero")}) {
     SCOPED_TRACE(path);
     PictureSource source(path);
     EXPECT_FALSE(source.is_open());

@@ -16,7 +16,7 @@ RelayRule relay(const char* url, RuleCondition condition, const char* name, Rule
   rule.name = name;
   rule.value = value;
   rule.is_cookie = cookie;
-  rule.url = url;
+  rule.url.emplace(url);
   return rule;
 }
 

@@ -111,6 +111,11 @@ TEST(RenderCounter, AnswersWithoutAPicture) {
   }
 }
 
+// GCC 12 takes the fresh optional<std::string> set here for one that may hold
+// an uninitialized string (GCC bug 80635, a false positive of
+// -Wmaybe-uninitialized); only this test is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(RenderCounter, DebugModeTellsWhatItAnswered) {
   Fixture f;
   f.ctx.options.debug = 1;
@@ -127,6 +132,7 @@ TEST(RenderCounter, DebugModeTellsWhatItAnswered) {
   render_counter(r.ctx);
   EXPECT_EQ(r.err.str(), "TKS Debug: Relaying to `http://example.org/again'.\n");
 }
+#pragma GCC diagnostic pop
 
 TEST(RenderCounter, PictureAnswerHasHeadersAndAGif) {
   struct Case {
@@ -169,7 +175,7 @@ TEST(RenderCounter, PictureAnswerHasHeadersAndAGif) {
 
 TEST(RenderCounter, FullVisitDrawsTheDigitsFromThePictureDirectory) {
   using testing::Rgb;
-  testing::TempDir dir;
+  testing::ScopedTempDir dir;
   for (int digit = 0; digit <= 9; ++digit) {
     testing::save_gif(testing::solid_picture(5, 8, Rgb{20 * digit, 0, 0}).get(),
                       dir.file(std::to_string(digit) + ".gif"));

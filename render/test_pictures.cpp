@@ -53,17 +53,6 @@ Picture gif_round_trip(gdImagePtr picture) {
   return decoded;
 }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tks-pictures-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 namespace {
 
 void save_with(void (*writer)(gdImagePtr, FILE*), gdImagePtr picture, const std::string& name) {

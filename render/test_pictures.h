@@ -10,6 +10,7 @@
 #include "render/picture.h"
 #include "script/environment.h"
 #include "script/run_context.h"
+#include "tests/scoped_temp_dir.h"
 
 namespace tks::testing {
 
@@ -40,22 +41,6 @@ void paint(gdImagePtr picture, int x, int y, int width, int height, Rgb colour);
 
 /// Encodes as GIF and decodes again, as a browser would see the picture.
 Picture gif_round_trip(gdImagePtr picture);
-
-/// A directory under the system's temporary directory, removed with its contents.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  /// The directory itself, without a trailing "/".
-  const std::string& path() const { return path_; }
-  /// A file name inside the directory.
-  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
- private:
-  std::string path_;  ///< the directory, made with mkdtemp
-};
 
 void save_gif(gdImagePtr picture, const std::string& name);
 /// The gd file formats, written here since gd itself may be built without them.

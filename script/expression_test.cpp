@@ -274,7 +274,7 @@ TEST(Expression, TooDeepANestingEndsTheInputWithOneMessage) {
 TEST(Expression, TooDeepANestingInAnIncludedFileReturnsToTheScript) {
   Evaluating e("\n\nbkg 5");
   EXPECT_EQ(e.lexer.next_token(), TK_BKG);
-  e.lexer.push_include(std::make_unique<StringCharStream>("\n" + repeated("-(", 5000)), "deep.tks");
+  e.lexer.push_include(std::make_unique<StringCharStream>(std::string("\n").append(repeated("-(", 5000))), "deep.tks");
   EXPECT_EQ(e.lexer.next_token(), '{');
   EXPECT_EQ(e.evaluator.evaluate_expression(), TK_EOF);
   EXPECT_EQ(e.err.str(), "deep.tks: TKS Syntax error in line 2 (`('): Expression nested too deeply.\n");

@@ -1,6 +1,5 @@
 #pragma once
 // The TKS lexer: a pull lexer over the script and the files it includes.
-// (Public interface fixed here; the lexer's own developer fills in the rest.)
 
 #include <cstdint>
 #include <memory>

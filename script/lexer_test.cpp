@@ -232,7 +232,7 @@ TEST(Lexer, HashForms) {
        "#!\nbkg",
        {{TK_SHEBANG, "", kNoValue, 2}, {TK_BKG, "bkg", kNoValue, 2}, {TK_EOF, "bkg", kNoValue, 2}}},
       {"interpreter line cut after 1023 characters",
-       "#!" + std::string(1023, 'p') + "count\nbkg",
+       std::string("#!").append(1023, 'p').append("count\nbkg"),
        {{TK_SHEBANG, std::string(1023, 'p'), kNoValue, 2},
         {TK_BKG, "bkg", kNoValue, 2},
         {TK_EOF, "bkg", kNoValue, 2}}},
@@ -288,7 +288,7 @@ TEST(Lexer, Strings) {
        std::string("\"ab\0cd\" bkg", 11),
        {{TK_STRING, "ab", {}, 1}, {TK_BKG, "bkg", {}, 1}, {TK_EOF, "bkg", {}, 1}}},
       {"a string keeps 1024 characters; the rest is script text",
-       "\"" + std::string(1024, 's') + "count\"",
+       std::string("\"").append(1024, 's').append("count\""),
        {{TK_STRING, std::string(1024, 's'), {}, 1},
         {TK_VARIABLE, "count", 4, 1},
         {TK_STRING, "", {}, 1},
@@ -346,16 +346,49 @@ TEST(Lexer, EnvironmentValues) {
        "$LONG",
        {{TK_VALUE, std::string(1023, '9'), kAllBits, 1}, {TK_EOF, std::string(1023, '9'), {}, 1}}},
       {"a bracketed name drops the character after 1023",
-       "$(" + std::string(1023, 'N') + "Xc)",
+       std::string("$(").append(1023, 'N').append("Xc)"),
        {{TK_VALUE, "9", 9, 1}, {TK_VARIABLE, "c", 2, 1}, {')', ")", {}, 1}, {TK_EOF, ")", {}, 1}}},
       {"a bare name is cut after 1023; the rest starts the next token",
-       "$" + std::string(1023, 'N') + "5",
+       std::string("$").append(1023, 'N').append("5"),
        {{TK_VALUE, "9", 9, 1}, {TK_NUMBER, "5", 5, 1}, {TK_EOF, "5", {}, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LexerRun run(c.input, env);
     EXPECT_EQ(c.expected, read_all(run));
+  }
+}
+
+// Environment values and command output carry the number their text reads as.
+TEST(Lexer, ValueTextsReadAsNumbersWithSignsBasesAndStopAtTheFirstMisfit) {
+  struct Case {
+    const char* text;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"42", 42},
+      {"", 0},
+      {"abc", 0},
+      {"  \t+12abc", 12},
+      {"-1", -1},
+      {"-0x10", -16},
+      {"0x10", 16},
+      {"0X1f", 31},
+      {"0x", 0},
+      {"010", 8},
+      {"019", 1},
+      {"18446744073709551615", -1},
+      {"18446744073709551616", -1},
+      {"-99999999999999999999999", -1},
+      {"9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+      {"12 34", 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LexerRun run("$N", MapEnvironment(std::map<std::string, std::string>{{"N", c.text}}));
+    const Seen seen = read_one(run);
+    EXPECT_EQ(seen.token, TK_VALUE);
+    EXPECT_EQ(seen.value, c.expected);
   }
 }
 

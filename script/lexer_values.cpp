@@ -1,8 +1,9 @@
 // Environment values and command output: texts that also carry a number.
 
+#include <cstdlib>
+
 #include "script/command_substitution.h"
 #include "script/lexer_impl.h"
-#include "script/lexer_text_number.h"
 
 namespace tks {
 
@@ -10,6 +11,16 @@ namespace {
 
 bool is_ascii_alnum(int c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+/// Reads a text as a number: leading blanks skipped, then an optional sign,
+/// then hexadecimal after "0x" or "0X", octal after another leading 0, decimal
+/// otherwise, up to the first character that does not fit. A minus sign
+/// negates modulo 2^64; a magnitude above 2^64-1 gives 2^64-1 whatever the
+/// sign; no digits give 0.
+std::int64_t text_as_number(const std::string& text) {
+  // strtoull has exactly these rules, overflow included (it gives ULLONG_MAX).
+  return static_cast<std::int64_t>(std::strtoull(text.c_str(), nullptr, 0));
 }
 
 }  // namespace

@@ -23,21 +23,23 @@ int parse_script(RunContext& ctx, Lexer& lexer) {
 
 // clang-format off
 // (One row per statement keyword: the dispatch table reads best as a table.)
+// Each group is one family of statements: script/parser_<family>.cpp reads
+// them and writer/<family>_statements.cpp writes them back.
 ParseResult Parser::parse_statement() {
   const int token = next();
   switch (token) {
     case TK_EOF:        return parse_end_of_input();
+
+    // graphics: the Graphics, their colours and transparency.
     case TK_SHEBANG:    return parse_shebang();
     case TK_DEFINE:     return parse_graphic(static_cast<int>(lexer_.token_value));
-
-    // Colours and transparency.
     case TK_BKG:        return parse_colour(kBkgFields);
     case TK_INVIS:      return parse_colour(kInvisFields);
     case TK_COLORIZE:   return parse_colorize();
     case TK_TRANS:      return parse_switch(state_.trans, true, true);
     case TK_OPTIMIZE:   return parse_switch(state_.optimize, true, true);
 
-    // Layout.
+    // layout: room, frame, orientation, alignment and shift.
     case TK_FRAME:      return parse_frame();
     case TK_PAD:        return parse_pad();
     case TK_KERN:       return parse_kern();
@@ -46,19 +48,17 @@ ParseResult Parser::parse_statement() {
     case TK_VERTICAL:   return parse_direction(token);
     case TK_HORIZONTAL: return parse_direction(token);
 
-    // Counter text.
+    // text: the counter text, then the script options.
     case TK_SEPARATOR:  return parse_text_char(static_cast<int>(lexer_.token_value));
     case TK_GROUP:      return parse_group();
     case TK_REVERSE:    return parse_reverse();
     case TK_MINDIGITS:  return parse_mindigits();
-
-    // Script options.
     case TK_PORTABLE:   return parse_switch(state_.portable, true, true);
     case TK_NOCOMPILE:  return parse_switch(state_.nocompile, true, true);
     case TK_SECURE:     return parse_switch(state_.secure, true, false);
     case TK_EXPIRES:    return parse_expires();
 
-    // Counting and time.
+    // counting: counting and time.
     case TK_VARIABLE:   return parse_assignment(static_cast<int>(lexer_.token_value));
     case TK_SIGNED:     return parse_signedness(token);
     case TK_UNSIGNED:   return parse_signedness(token);
@@ -71,16 +71,18 @@ ParseResult Parser::parse_statement() {
     case TK_SECONDS:    return parse_switch(state_.seconds, true, true);
     case TK_TIMEZONE:   return parse_time_zone(static_cast<int>(lexer_.token_value));
 
-    // Conditions and actions.
+    // actions: what a run does besides drawing.
     case TK_SILENT:     return parse_switch(state_.silent, true, false);
     case TK_PRINT:      return parse_print();
     case TK_REDIRECT:   return parse_redirect();
     case TK_COOKIE:     return parse_cookie();
     case TK_FORK:       return parse_fork();
+
+    // rules: when a visit is not counted, where it is sent.
     case TK_INHIBIT:    return parse_inhibit(static_cast<InhibitAction>(lexer_.token_value));
     case TK_RELAY:      return parse_relay(static_cast<RelayAction>(lexer_.token_value));
 
-    // Blocks and control flow.
+    // blocks: blocks and control flow.
     case '{':           return parse_begin();
     case '}':           return PR_END;
     case TK_IF:         return parse_if();

@@ -29,20 +29,20 @@ TEST(ParserActions, AcceptedForms) {
        {{"COUNTER", "42"}}},
       {"print none", "print \"x\" ! print none", nullptr},
       {"print default", "print \"x\" print default", nullptr},
-      {"print again drops the mark", "print \"x\" ! print \"y\"", [](ScriptState& s) { s.print_text = "y"; }},
+      {"print again drops the mark", "print \"x\" ! print \"y\"", [](ScriptState& s) { s.print_text.emplace("y"); }},
       {"redirect", "redirect \"u\"",
        [](ScriptState& s) {
-         s.redirect_url = "u";
+         s.redirect_url.emplace("u");
          s.redirect_mode = 1;
        }},
       {"redirect !", "redirect \"u\" !",
        [](ScriptState& s) {
-         s.redirect_url = "u";
+         s.redirect_url.emplace("u");
          s.redirect_mode = -1;
        }},
       {"redirect none", "redirect \"u\" redirect none", nullptr},
-      {"cookie", "cookie = \"c\"", [](ScriptState& s) { s.cookie = "c"; }},
-      {"cookie :=", "cookie := \"c\"", [](ScriptState& s) { s.cookie = "c"; }},
+      {"cookie", "cookie = \"c\"", [](ScriptState& s) { s.cookie.emplace("c"); }},
+      {"cookie :=", "cookie := \"c\"", [](ScriptState& s) { s.cookie.emplace("c"); }},
       {"cookie none", "cookie = \"c\" cookie none", nullptr},
       {"fork", "fork \"cmd arg\"", [](ScriptState& s) { s.fork_command = "cmd arg"; }},
       {"fork none", "fork \"cmd\" fork none", nullptr},
@@ -67,7 +67,7 @@ TEST(ParserActions, Messages) {
        [](ScriptState& s) { s.fork_command = "cmd"; }, 2},
       {"fork cut off", "fork", PR_ABORT, syntax_error("fork", "Unexpected end of file"), TK_EOF},
       {"print then statement", "print \"x\" trans", PR_DONE, "", TK_TRANS,
-       [](ScriptState& s) { s.print_text = "x"; }},
+       [](ScriptState& s) { s.print_text.emplace("x"); }},
   });
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "script/parser_test_support.h"
+#include "tests/scoped_temp_dir.h"
 
 namespace tks {
 namespace {
@@ -142,13 +143,6 @@ TEST(ParserBlocks, VeryDeepNestingEndsWithoutExhaustingTheStack) {
 /// A directory of script files for one test, removed afterwards.
 class ParserInclude : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tks-include-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string write(const std::string& name, const std::string& text) {
     const std::string path = (dir_ / name).string();
     std::ofstream(path) << text;
@@ -160,7 +154,7 @@ class ParserInclude : public ::testing::Test {
                                           std::filesystem::directory_iterator()));
   }
 
-  std::filesystem::path dir_;
+  testing::ScopedTempDir dir_{"tks-include"};
 };
 
 TEST_F(ParserInclude, IncludedFilesReadAsBlocks) {

@@ -52,7 +52,7 @@ TEST(ParserCounting, Assignments) {
        syntax_error("trans", "Expected `=', `+=', `-=', `*=', `/=', `%=', `&=', `|=', `^=', `++', or `--'")},
       {"other variables leave it", "print \"x\" a = 1",
        [](ScriptState& s) {
-         s.print_text = "x";
+         s.print_text.emplace("x");
          s.vars[0] = 1;
        }},
       {"signed", "signed", [](ScriptState& s) { s.signed_count = 1; }},

@@ -35,7 +35,7 @@ TEST(ParserGraphics, AcceptedForms) {
        {{"PIC", "/pics/bkg.gd"}}},
       {"nodefault keeps the path", "#5 \"a\" gif #5 nodefault",
        [](ScriptState& s) {
-         s.graphics[5].path = "a";
+         s.graphics[5].path.emplace("a");
          s.graphics[5].format = PF_GIF;
          s.nodefault[5] = 1;
        }},
@@ -43,7 +43,7 @@ TEST(ParserGraphics, AcceptedForms) {
       {"none clears the definition", "#5 nodefault #5 \"a\" gif #5 none", nullptr},
       {"a new path clears nodefault", "#- nodefault #- \"d\" gif",
        [](ScriptState& s) {
-         s.graphics[GR_DASH].path = "d";
+         s.graphics[GR_DASH].path.emplace("d");
          s.graphics[GR_DASH].format = PF_GIF;
        }},
       {"array form", "#5 [1, 2, 10, 20]",
@@ -55,7 +55,7 @@ TEST(ParserGraphics, AcceptedForms) {
        [](ScriptState& s) {
          GraphicDef& d = s.graphics[GR_HEAD];
          d.x = 3, d.y = 4, d.width = 5, d.height = 6, d.flags = kGraphicArrayForm;
-         d.path = "h";
+         d.path.emplace("h");
          d.format = PF_GIF;
        }},
       {"bkg", "bkg 1 2 3", [](ScriptState& s) { s.bkg_red = 1, s.bkg_green = 2, s.bkg_blue = 3; }},

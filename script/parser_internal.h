@@ -124,7 +124,7 @@ class Parser {
   ParseResult parse_stamp();
   ParseResult parse_time_zone(int zone);
 
-  // --- Output statements (parser_actions.cpp) ---
+  // --- Actions (parser_actions.cpp) ---
   ParseResult parse_print();
   ParseResult parse_redirect();
   ParseResult parse_cookie();

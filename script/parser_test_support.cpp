@@ -63,6 +63,14 @@ std::string describe(const ScriptState& s) {
   return o.str();
 }
 
+void expect_state(const ScriptState& actual, const ScriptState& expected) {
+  if (actual == expected) return;
+  // describe() names the field that differs; a field it does not show yet
+  // still fails the comparison.
+  EXPECT_EQ(describe(actual), describe(expected));
+  if (describe(actual) == describe(expected)) ADD_FAILURE() << "the states differ in a field describe() leaves out";
+}
+
 void run_script_cases(const std::vector<ScriptCase>& cases) {
   for (const ScriptCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,7 +80,7 @@ void run_script_cases(const std::vector<ScriptCase>& cases) {
     EXPECT_EQ(h.err.str(), c.err);
     ScriptState expected;
     if (c.expect) c.expect(expected);
-    EXPECT_EQ(describe(h.ctx.state), describe(expected));
+    expect_state(h.ctx.state, expected);
   }
 }
 
@@ -86,7 +94,7 @@ void run_statement_cases(const std::vector<StatementCase>& cases) {
     EXPECT_EQ(h.lexer.next_token(), c.next_token);
     ScriptState expected;
     if (c.expect) c.expect(expected);
-    EXPECT_EQ(describe(h.ctx.state), describe(expected));
+    expect_state(h.ctx.state, expected);
   }
 }
 

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/scoped_temp_dir.h"
+
 namespace tks {
 namespace {
 
@@ -19,9 +21,8 @@ namespace fs = std::filesystem;
 // hold an ordinary open for good: the test itself hangs if it is not refused
 // at once (ctest's timeout then fails it).
 TEST(RegularFile, OnlyARegularFileIsOpened) {
-  char pattern[] = "/tmp/tks_regular_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path dir = pattern;
+  const testing::ScopedTempDir scratch("tks-regular");
+  const fs::path& dir = scratch.path();
   std::ofstream(dir / "plain") << "abc";
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
   fs::create_directory(dir / "folder");
@@ -50,7 +51,6 @@ TEST(RegularFile, OnlyARegularFileIsOpened) {
       EXPECT_EQ(errno, c.error);
     }
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

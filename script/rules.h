@@ -49,17 +49,23 @@ struct RuleTest {
   std::string value;                  ///< the text compared with
   bool is_cookie = false;             ///< `name` names a cookie, not a variable
   bool is_from = false;               ///< a `from` rule: `name` is kFromEnvName
+
+  bool operator==(const RuleTest&) const = default;
 };
 
 /// One `inhibit`/`concede` rule.
 struct InhibitRule : RuleTest {
   InhibitAction action = IA_INHIBIT;
+
+  bool operator==(const InhibitRule&) const = default;
 };
 
 /// One `relay`/`serve` rule.
 struct RelayRule : RuleTest {
   RelayAction action = RA_RELAY;
   Text url;  ///< target of a relay rule; none for serve
+
+  bool operator==(const RelayRule&) const = default;
 };
 
 /// Bits of `ScriptState::rule_flags`.

@@ -30,6 +30,8 @@ struct GraphicDef {
   int y = 0;                  ///< array form: top of the rectangle
   int width = 0;              ///< array form or loaded picture: width
   int height = 0;             ///< array form or loaded picture: height
+
+  bool operator==(const GraphicDef&) const = default;
 };
 
 /// Variable indices into `ScriptState::vars`.
@@ -126,6 +128,9 @@ struct ScriptState {
 
   /// Frees every owned text, path and rule (the run's clean-up); idempotent.
   void clean_up();
+
+  /// Every field, so that a comparison cannot miss one added later.
+  bool operator==(const ScriptState&) const = default;
 };
 
 /// The one random step: seed = seed * 19997 + 2199931 (mod 2^64).

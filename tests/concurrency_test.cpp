@@ -11,6 +11,7 @@
 
 #include "tests/e2e_case.h"
 #include "tests/program_run.h"
+#include "tests/scoped_temp_dir.h"
 
 namespace tks::e2e {
 namespace {
@@ -40,8 +41,8 @@ std::string read_file(const fs::path& path) {
 }
 
 TEST(Concurrency, EveryVisitCountsExactlyOnce) {
-  char pattern[] = "/tmp/tks-busy-XXXXXX";
-  const fs::path dir = fs::canonical(mkdtemp(pattern));
+  const testing::ScopedTempDir scratch("tks-busy");
+  const fs::path& dir = scratch.path();
   const fs::path script = dir / kScriptName;
   { std::ofstream(script) << "#!" << TICKARD_PATH << "\ncount = " << kStartCount << "\n"; }
 
@@ -77,7 +78,6 @@ TEST(Concurrency, EveryVisitCountsExactlyOnce) {
   EXPECT_EQ(parsed.status, 0);
   EXPECT_EQ(parsed.err, "");
   EXPECT_EQ(read_file(script), text);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "tests/fastcgi_run.h"
 #include "tests/program_run.h"
+#include "tests/scoped_temp_dir.h"
 
 namespace tks::e2e {
 
@@ -74,21 +75,6 @@ void replace_all(std::string& text, const std::string& from, const std::string& 
     text.replace(at, from.size(), to);
   }
 }
-
-class CaseDir {
- public:
-  CaseDir() {
-    char pattern[] = "/tmp/tks-e2e-XXXXXX";
-    path_ = fs::canonical(mkdtemp(pattern));
-    // Reachable for a run with the ids of nobody.
-    fs::permissions(path_, fs::perms(0755));
-  }
-  ~CaseDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;  ///< removed with everything in it
-};
 
 void make_script(const E2eCase& c, const fs::path& dir, long now) {
   const fs::path script = dir / kScriptName;
@@ -231,7 +217,8 @@ void run_case(const E2eCase& c) {
   const bool through_fastcgi = std::getenv(kThroughFastCgi) != nullptr;
   if (through_fastcgi && !is_web_visit(c)) return;
   SCOPED_TRACE(c.name);
-  const CaseDir dir;
+  // Reachable for a run with the ids of nobody.
+  const testing::ScopedTempDir dir("tks-e2e", fs::perms(0755));
   const std::string dir_text = dir.path().string();
   const long start = static_cast<long>(std::time(nullptr));
   make_script(c, dir.path(), start);

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/scoped_temp_dir.h"
+
 namespace tks::e2e {
 
 namespace {
@@ -82,8 +84,8 @@ bool read_until_closed(int out_fd, int err_fd, ProgramRun& run) {
 }  // namespace
 
 ProgramRun run_program(const RunSetup& setup) {
-  char pattern[] = "/tmp/tks-run-XXXXXX";
-  const fs::path io_dir = mkdtemp(pattern);
+  const testing::ScopedTempDir scratch("tks-run");
+  const fs::path& io_dir = scratch.path();
   { std::ofstream(io_dir / "in", std::ios::binary) << setup.input; }
   const int in_fd = open((io_dir / "in").c_str(), O_RDONLY | O_CLOEXEC);
   // Pipes, not files: a file size limit of the run must not cut its output.
@@ -114,7 +116,6 @@ ProgramRun run_program(const RunSetup& setup) {
   if (waitpid(child, &wait_status, 0) == child && ended && WIFEXITED(wait_status)) {
     run.status = WEXITSTATUS(wait_status);
   }
-  fs::remove_all(io_dir);
   return run;
 }
 

@@ -1,4 +1,5 @@
-// How the counter counts and what it has counted: zone, reset, step, stamp, count.
+// How the counter counts and what it has counted: zone, reset, step, stamp,
+// seconds, count.
 
 #include <cinttypes>
 
@@ -96,6 +97,13 @@ void write_count(WriteSession& w) {
   } else {
     w.putf("%scount = %" PRIu64 "\n", w.elaborate ? "unsigned " : "", count);
   }
+}
+
+void write_seconds(WriteSession& w) {
+  const bool seconds = w.state.seconds != 0;
+  if (!w.portable && w.state.seconds == w.defaults.seconds) return;
+  w.explain([&] { return seconds_block(seconds); });
+  w.put(seconds ? "seconds\n" : "seconds none\n");
 }
 
 }  // namespace tks

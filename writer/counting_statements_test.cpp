@@ -139,5 +139,13 @@ TEST(CountStatement, UnsignedPrefixWhenElaborating) {
                       "\n\nunsigned count = 8\n");
 }
 
+TEST(SecondsStatement, OnWhenSetBothFormsWhenPortable) {
+  expect_statements({{"default", WM_NORMAL, no_setup, ""},
+                     {"on", WM_NORMAL, [](RunContext& c) { c.state.seconds = 1; }, "seconds\n"},
+                     {"portable", WM_PORTABLE, no_setup, "seconds none\n"},
+                     {"publish", WM_PUBLISH, no_setup, "seconds none\n"}},
+                    write_seconds);
+}
+
 }  // namespace
 }  // namespace tks

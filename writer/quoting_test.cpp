@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "writer/script_writer.h"
+#include "tests/scoped_temp_dir.h"
 
 namespace tks {
 namespace {
@@ -33,10 +34,10 @@ TEST(WriteQuoted, EscapesQuotesAndBackslashes) {
       {"other control bytes stay", "a\rb", "\"a\rb\""},
       {"tab becomes the blank it reads back as", "a\tb", "\"a b\""},
       {"nothing from a zero byte on", std::string("ab\0cd", 5), "\"ab\""},
-      {"longest closed string kept", std::string(1023, 'x'), "\"" + std::string(1023, 'x') + "\""},
-      {"longer text cut to it", std::string(1024, 'x') + "!", "\"" + std::string(1023, 'x') + "\""},
+      {"longest closed string kept", std::string(1023, 'x'), std::string("\"").append(1023, 'x').append("\"")},
+      {"longer text cut to it", std::string(1024, 'x') + "!", std::string("\"").append(1023, 'x').append("\"")},
       {"escapes count as the character they stand for", std::string(1030, '"'),
-       "\"" + repeated("\\\"", 1023) + "\""},
+       std::string("\"").append(repeated("\\\"", 1023)).append("\"")},
   };
   for (const QuoteCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,17 +48,15 @@ TEST(WriteQuoted, EscapesQuotesAndBackslashes) {
 }
 
 TEST(WriteQuoted, PathIsMadeCanonical) {
-  char pattern[] = "/tmp/tks_quoting_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path dir = std::filesystem::canonical(pattern);
+  const testing::ScopedTempDir scratch("tks-quoting");
+  const std::filesystem::path& dir = scratch.path();
   std::filesystem::create_directory(dir / "real");
   std::ofstream(dir / "real" / "a.gif") << "x";
   std::filesystem::create_directory_symlink(dir / "real", dir / "link");
 
   std::string out;
   write_quoted(out, (dir / "link" / ".." / "link" / "a.gif").string(), true);
-  EXPECT_EQ(out, "\"" + (dir / "real" / "a.gif").string() + "\"");
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(out, std::string("\"").append((dir / "real" / "a.gif").string()).append("\""));
 }
 
 TEST(WriteQuoted, UnresolvablePathIsKeptAsWritten) {
@@ -69,9 +68,8 @@ TEST(WriteQuoted, UnresolvablePathIsKeptAsWritten) {
 TEST(WriteQuoted, PathTooLongWhenMadeCanonicalKeepsTheScriptsForm) {
   // A directory deep enough that the absolute form of a file in it is longer
   // than a string the script can hold; the script names the file from there.
-  char pattern[] = "/tmp/tks_quoting_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path top = std::filesystem::canonical(pattern);
+  const testing::ScopedTempDir scratch("tks-quoting");
+  const std::filesystem::path& top = scratch.path();
   std::filesystem::path deep = top;
   for (int level = 0; level < 6; ++level) deep /= std::string(200, static_cast<char>('a' + level));
   std::filesystem::create_directories(deep);
@@ -84,7 +82,6 @@ TEST(WriteQuoted, PathTooLongWhenMadeCanonicalKeepsTheScriptsForm) {
   write_quoted(out, "a.gif", true);
   std::filesystem::current_path(before);
   EXPECT_EQ(out, "\"a.gif\"");
-  std::filesystem::remove_all(top);
 }
 
 TEST(PublishedPath, MovedIntoTheDefaultPictureDirectory) {

@@ -2,7 +2,10 @@
 // The statement writers. Each writes one statement of the script (or one
 // group of lines that belong together) when its setting calls for it, and
 // with -e the comment block right before it. write_script calls them in the
-// order a written script has; the numbers are that order.
+// order a written script has; the numbers are that order. They live in one
+// file per family of statements, writer/<family>_statements.cpp, named as the
+// parser's script/parser_<family>.cpp: graphics, layout, text, counting,
+// actions, rules.
 
 #include "writer/write_session.h"
 

@@ -1,4 +1,5 @@
-// Statements about the counter text: grouping, order, digits, characters, seconds.
+// Statements about the counter text (grouping, order, digits, characters) and
+// the script options: portable, secure and the output's lifetime.
 
 #include "script/tables.h"
 #include "writer/block_texts.h"
@@ -68,11 +69,24 @@ void write_text_chars(WriteSession& w) {
   }
 }
 
-void write_seconds(WriteSession& w) {
-  const bool seconds = w.state.seconds != 0;
-  if (!w.portable && w.state.seconds == w.defaults.seconds) return;
-  w.explain([&] { return seconds_block(seconds); });
-  w.put(seconds ? "seconds\n" : "seconds none\n");
+void write_portable(WriteSession& w) {
+  if (!w.portable || w.publish) return;
+  w.explain(portable_block);
+  w.put("portable\n");
+}
+
+void write_secure(WriteSession& w) {
+  if (w.publish) return;
+  const bool secure = w.state.secure != 0;
+  if (!w.portable && w.state.secure == w.defaults.secure) return;
+  w.explain([&] { return secure_block(secure); });
+  w.put(secure ? "secure\n" : "secure none\n");
+}
+
+void write_expires(WriteSession& w) {
+  if (w.publish || (!w.portable && w.state.expires == w.defaults.expires)) return;
+  w.explain(expires_block);
+  w.putf("expires %i\n", w.state.expires);
 }
 
 }  // namespace tks

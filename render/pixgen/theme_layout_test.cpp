@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/program_run.h"
+#include "tests/scoped_temp_dir.h"
 
 namespace {
 
@@ -141,27 +142,10 @@ std::vector<std::string> theme_names() {
   return names;
 }
 
-class TempDirectory {
- public:
-  TempDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "tks-theme-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) != nullptr ? pattern : "";
-  }
-  ~TempDirectory() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 TEST(ThemeLayout, EveryPictureWholeInItsPlace) {
   const std::vector<std::string> names = theme_names();
   ASSERT_GE(names.size(), 6u);
-  TempDirectory scratch;
-  ASSERT_FALSE(scratch.path().empty());
+  const tks::testing::ScopedTempDir scratch("tks-theme");
   for (const std::string& theme : names) {
     for (const Variant& variant : kVariants) {
       const ThemeSet set(fs::path(TICKARD_PIX_DIR) / theme / variant.folder);
@@ -200,8 +184,9 @@ TEST(ThemeLayout, EveryPictureWholeInItsPlace) {
           const gdImagePtr first = slots[i].front();
           const int size_along = form.vertical ? gdImageSY(first) : gdImageSX(first);
           const int size_across = form.vertical ? gdImageSX(first) : gdImageSY(first);
-          if (variant.one_width)
+          if (variant.one_width) {
             EXPECT_EQ(size_across, across) << "picture " << i << " is narrower than the column";
+          }
           // Centred across: the renderer's default alignment, whole pixels either way.
           bool found = false;
           for (int offset : {(across - size_across) / 2, (across - size_across + 1) / 2}) {

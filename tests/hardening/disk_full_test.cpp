@@ -50,7 +50,7 @@ class SmallFileSystem {
   }
 
  private:
-  ScratchDir dir_;     ///< the mount point
+  ScopedTempDir dir_;     ///< the mount point
   std::string error_;  ///< why mounting failed; empty when mounted
 };
 

@@ -44,7 +44,7 @@ TEST(HeaderInjection, LineBreaksAreDroppedFromLocation) {
   };
   for (const InjectionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const ScratchDir dir;
+    const ScopedTempDir dir;
     write_file(dir.path() / "script.tks", c.script);
     e2e::RunSetup visit;
     visit.program = TICKARD_PATH;

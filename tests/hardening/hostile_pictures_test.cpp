@@ -76,7 +76,7 @@ TEST(HostilePictures, AreLeftOutAndTheCounterIsStillDrawn) {
     for (const std::string& slot : {"#0 \"hostile." + c.format + "\" " + c.format,
                                     "#[ \"hostile." + c.format + "\" " + c.format + "\n#0 [0, 0, 8, 8]"}) {
       SCOPED_TRACE(slot);
-      const ScratchDir dir;
+      const ScopedTempDir dir;
       write_file(dir.path() / ("hostile." + c.format), c.bytes);
       write_file(dir.path() / "script.tks", "#/ \"" TKS_PIX_DIR "\" gif\n" + slot + "\ncount = 10\n");
       e2e::RunSetup visit;

@@ -56,7 +56,7 @@ std::vector<std::string> other_files(const fs::path& dir, bool allow_left_over) 
 TEST(KillMidVisit, ScriptSurvivesAndCountStaysWithinTheVisits) {
   for (const RewriteWay& way : kWays) {
     SCOPED_TRACE(way.name);
-    const ScratchDir dir;
+    const ScopedTempDir dir;
     // Settings of several kinds, so that a rewrite cut short would show.
     write_file(dir.path() / "script.tks", "#/ \"" TKS_PIX_DIR
                                           "\" gif\ninhibit when cookie \"visited\" = \"yes\"\n"
@@ -121,7 +121,7 @@ TEST(KillMidVisit, ScriptSurvivesAndCountStaysWithinTheVisits) {
 TEST(KillMidVisit, GrowingRewriteLeavesTheOldTextOrTheNew) {
   for (const RewriteWay& way : kWays) {
     SCOPED_TRACE(way.name);
-    const ScratchDir dir;
+    const ScopedTempDir dir;
     const std::string old_text = "count = 7\n";  // rewritten with every setting spelled out
     std::mt19937 random(1216);
     long killed = 0;
@@ -139,7 +139,7 @@ TEST(KillMidVisit, GrowingRewriteLeavesTheOldTextOrTheNew) {
       const std::string now = read_file(dir.path() / "script.tks");
       ASSERT_TRUE(now == old_text || (now.ends_with(" count = 8\n") && now.find('\0') == std::string::npos))
           << "round " << round << ", " << now.size() << " bytes, first zero byte at " << now.find('\0')
-          << ", first bytes: " << testing::PrintToString(now.substr(0, 40));
+          << ", first bytes: " << ::testing::PrintToString(now.substr(0, 40));
       ASSERT_EQ(other_files(dir.path(), true), std::vector<std::string>{}) << "round " << round;
     }
     std::printf("Growing rewrites %s killed: %ld of 150.\n", way.name, killed);

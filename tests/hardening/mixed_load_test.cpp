@@ -60,7 +60,7 @@ pid_t start(const std::filesystem::path& dir, VisitKind kind) {
 }
 
 TEST(MixedLoad, OnlyCountedVisitsMoveTheCountEachOnce) {
-  const ScratchDir dir;
+  const ScopedTempDir dir;
   const std::string script = "#/ \"" TKS_PIX_DIR
                              "\" gif\ninhibit when \"REMOTE_ADDR\" := \"127.\"\n"
                              "count = " +

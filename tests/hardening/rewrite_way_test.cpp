@@ -82,7 +82,7 @@ TEST(RewriteWay, ReplacedOnlyWhereNothingAboutTheFileChanges) {
   };
   for (const WayCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const ScratchDir scratch;
+    const ScopedTempDir scratch;
     const fs::path dir = scratch.path() / "counter";
     fs::create_directory(dir);
     fs::permissions(scratch.path(), fs::perms(0755));

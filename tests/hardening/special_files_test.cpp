@@ -60,7 +60,7 @@ TEST(SpecialFiles, PicturesThatAreNoRegularFileAreRefusedLikeMissingOnes) {
   for (const SpecialFile& special : special_files()) {
     for (const std::string format : {"gif", "xbm", "gd"}) {
       SCOPED_TRACE(std::string(special.name) + " as " + format);
-      const ScratchDir dir;
+      const ScopedTempDir dir;
       const fs::path picture = special.make(dir.path());
       write_file(dir.path() / "script.tks", "#0 \"" + picture.string() + "\" " + format + "\ncount = 10\n");
       const e2e::ProgramRun run = run_tickard(dir.path(), {"-l", "-w", "script.tks"});
@@ -75,7 +75,7 @@ TEST(SpecialFiles, PicturesThatAreNoRegularFileAreRefusedLikeMissingOnes) {
 TEST(SpecialFiles, IncludesThatAreNoRegularFileAreRefusedLikeMissingOnes) {
   for (const SpecialFile& special : special_files()) {
     SCOPED_TRACE(special.name);
-    const ScratchDir dir;
+    const ScopedTempDir dir;
     const fs::path included = special.make(dir.path());
     write_file(dir.path() / "script.tks", "include \"" + included.string() + "\"\ncount = 10\n");
     const e2e::ProgramRun run = run_tickard(dir.path(), {"-l", "script.tks"});
@@ -86,7 +86,7 @@ TEST(SpecialFiles, IncludesThatAreNoRegularFileAreRefusedLikeMissingOnes) {
 }
 
 TEST(SpecialFiles, AnEmptyScriptNameIsReportedByItsReasonAlone) {
-  const ScratchDir dir;
+  const ScopedTempDir dir;
   const e2e::ProgramRun run = run_tickard(dir.path(), {"-l", ""});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, std::string(std::strerror(ENOENT)) + "\n");
@@ -111,7 +111,7 @@ TEST(OverLongValues, AreStoredSoThatTheyReadBackTheSame) {
   };
   for (const StoredValue& c : cases) {
     SCOPED_TRACE(c.name);
-    const ScratchDir dir;
+    const ScopedTempDir dir;
     write_file(dir.path() / "script.tks", c.script + "count = 10\n");
     // Run as the web server runs it: with -l the redirect would be dropped.
     const e2e::ProgramRun first = run_tickard(dir.path(), {"script.tks"}, c.env);
@@ -127,7 +127,7 @@ TEST(OverLongValues, AreStoredSoThatTheyReadBackTheSame) {
 }
 
 TEST(OverLongValues, APictureWhoseAbsolutePathIsTooLongKeepsTheScriptsForm) {
-  const ScratchDir dir;
+  const ScopedTempDir dir;
   fs::path deep = dir.path();
   for (int level = 0; level < 6; ++level) deep /= std::string(200, static_cast<char>('a' + level));
   fs::create_directories(deep);
@@ -162,7 +162,7 @@ TEST(OversizedPictures, AnswerTheOnePixelPictureWithAWarning) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ScratchDir dir;
+    const ScopedTempDir dir;
     write_file(dir.path() / "script.tks", "#/ \"" TKS_PIX_DIR "\" gif\n" + c.script + "count = 10\n");
     const e2e::ProgramRun run = run_tickard(dir.path(), {"-l", "-w", "script.tks"});
     EXPECT_EQ(run.status, 0) << run.err;

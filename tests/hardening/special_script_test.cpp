@@ -24,7 +24,7 @@ struct KindCase {
 };
 
 TEST(SpecialScript, RefusedAsAScriptThatCannotBeOpened) {
-  const ScratchDir dir;
+  const ScopedTempDir dir;
   ASSERT_EQ(mkfifo((dir.path() / "fifo.tks").c_str(), 0644), 0);
   fs::create_directory(dir.path() / "folder.tks");
   fs::create_symlink("/dev/zero", dir.path() / "zero.tks");

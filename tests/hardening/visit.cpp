@@ -15,16 +15,6 @@ namespace tks::hardening {
 
 namespace fs = std::filesystem;
 
-ScratchDir::ScratchDir() {
-  char pattern[] = "/tmp/tks-hard-XXXXXX";
-  path_ = fs::canonical(mkdtemp(pattern));
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
 std::map<std::string, std::string> visit_environment() { return {{"PATH", "/usr/bin:/bin"}, {"TZ", "UTC"}}; }
 
 pid_t start_visit(const fs::path& dir, const std::vector<std::string>& args,

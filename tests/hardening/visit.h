@@ -10,20 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/scoped_temp_dir.h"
+
 namespace tks::hardening {
 
-/// A scratch directory, removed with everything in it at the end of the scope.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;  ///< canonical path of the directory
-};
+using testing::ScopedTempDir;
 
 /// The environment a test visit runs with: PATH and TZ=UTC.
 std::map<std::string, std::string> visit_environment();

@@ -35,6 +35,11 @@ TEST(SilentStatement, BlankWhenTheRedirectFollowsOnTheSameLine) {
                     write_silent);
 }
 
+// GCC 12 takes the fresh optional<std::string> set here for one that may hold
+// an uninitialized string (GCC bug 80635, a false positive of
+// -Wmaybe-uninitialized); only this test is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(SilentStatement, OwnLineWhenCommentsFollow) {
   tks::StringSink out, err;
   MapEnvironment env;
@@ -61,6 +66,7 @@ TEST(SilentStatement, OwnLineWhenCommentsFollow) {
                       "##\n" +
                       frame + "\n\nredirect \"http://x/\"\n");
 }
+#pragma GCC diagnostic pop
 
 TEST(RedirectStatement, QuotedUrlWithOptionalBang) {
   expect_statements({{"none", WM_NORMAL, no_setup, ""},

@@ -1,4 +1,5 @@
-// Statements about orientation, per-class alignment and the counter's shift.
+// Statements about where the pictures go: the room between and around them
+// (kern, pad, frame), orientation, per-class alignment and the counter's shift.
 
 #include <algorithm>
 #include <array>
@@ -126,6 +127,48 @@ void write_horizontal_shift(WriteSession& w) {
   if (s.hshift == 0 && !(w.portable && !w.publish)) return;
   w.explain([&] { return horizontal_shift_block(background_defined(s)); });
   if (s.hshift_flag != 0) w.putf("shift %s %u\n", s.hshift_flag < 0 ? "left" : "right", s.hshift);
+}
+
+void write_frame(WriteSession& w) {
+  const unsigned frame = w.state.frame;
+  if (!w.portable && frame == w.defaults.frame) return;
+  w.explain(frame_block);
+  const std::string_view name = frame < kFrameStyleCount ? kFrameStyles[frame].name : kFrameStyles[0].name;
+  w.putf("frame %.*s\n", static_cast<int>(name.size()), name.data());
+}
+
+void write_kern(WriteSession& w) {
+  const auto& kern = w.state.kern;
+  const auto& defaults = w.defaults.kern;
+  if (std::all_of(kern.begin(), kern.end(), [&](int k) { return k == kern[0]; })) {
+    if (!w.portable && kern == defaults) return;
+    w.explain(kern_block);
+    w.putf("kern %i\n", kern[0]);
+    return;
+  }
+  for (int k = 0; k < kKernClassCount; ++k) {
+    if (!w.portable && kern[k] == defaults[k]) continue;
+    w.explain([&] { return kern_class_block(k); });
+    w.putf("kern %s %i\n", std::string(kKernClassNames[k]).c_str(), kern[k]);
+  }
+}
+
+void write_pad(WriteSession& w) {
+  const ScriptState& s = w.state;
+  const ScriptState& d = w.defaults;
+  const std::array<unsigned, 4> sides = {s.pad_top, s.pad_bottom, s.pad_left, s.pad_right};
+  const std::array<unsigned, 4> default_sides = {d.pad_top, d.pad_bottom, d.pad_left, d.pad_right};
+  static constexpr const char* kSideNames[] = {"top", "bottom", "left", "right"};
+  if (!w.portable && sides == default_sides) return;
+  w.explain(pad_block);
+  if (std::all_of(sides.begin(), sides.end(), [&](unsigned p) { return p == sides[0]; })) {
+    w.putf("pad %u\n", sides[0]);
+    return;
+  }
+  for (int side = 0; side < 4; ++side) {
+    if (w.portable || sides[side] != default_sides[side])
+      w.putf("pad %s %u\n", kSideNames[side], sides[side]);
+  }
 }
 
 }  // namespace tks
