@@ -113,8 +113,8 @@ class _ProcessGroupServer:
         kwargs = {}
         if user is not None:
             kwargs = {"user": user.pw_uid, "group": user.pw_gid, "extra_groups": []}
-        process = subprocess.Popen(command, cwd=self.site.htdocs, stdin=subprocess.DEVNULL, stdout=output,
-                                   stderr=subprocess.STDOUT, start_new_session=True, **kwargs)
+        process = tks_site.start_session(command, cwd=self.site.htdocs, stdin=subprocess.DEVNULL, stdout=output,
+                                         stderr=subprocess.STDOUT, **kwargs)
         output.close()
         self.processes.append(process)
         return process

@@ -89,9 +89,8 @@ class Chromium:
         profile.mkdir(parents=True)
         self.port = tks_site.free_port()
         log = open(self.work / "chromedriver.out", "wb")
-        self.process = subprocess.Popen([chromedriver, f"--port={self.port}", "--allowed-ips=127.0.0.1"],
-                                        stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                                        start_new_session=True)
+        self.process = tks_site.start_session([chromedriver, f"--port={self.port}", "--allowed-ips=127.0.0.1"],
+                                              stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         log.close()
         self._wait_until_ready()
         capabilities = {"alwaysMatch": {

@@ -27,6 +27,7 @@ sys.path.insert(0, str(HERE))
 
 import fastcgi_client as fcgi  # noqa: E402
 import tks_checks as checks  # noqa: E402
+import tks_site  # noqa: E402
 
 ARGS = None
 WAIT = 30  # seconds within which something that takes milliseconds must have happened
@@ -81,9 +82,8 @@ class ResidentProcess(unittest.TestCase):
         self.log = open(self.work / "tickard.out", "wb")
         # The process's own environment, which no visit may see.
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TZ": "UTC", "TKS_PROCESS_ONLY": "process"}
-        self.process = subprocess.Popen([str(ARGS.tickard)], stdin=listener, stdout=self.log,
-                                        stderr=subprocess.STDOUT, cwd=self.work, env=env,
-                                        start_new_session=True)
+        self.process = tks_site.start_session([str(ARGS.tickard)], stdin=listener, stdout=self.log,
+                                              stderr=subprocess.STDOUT, cwd=self.work, env=env)
         listener.close()
         self.addCleanup(self.stop)
 

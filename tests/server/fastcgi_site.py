@@ -67,8 +67,8 @@ class Deployment:
 
     def _spawn(self, argv, name):
         output = open(self.site.root / f"{name}.out", "ab")
-        process = subprocess.Popen(argv, cwd=self.site.htdocs, stdin=subprocess.DEVNULL, stdout=output,
-                                   stderr=subprocess.STDOUT, start_new_session=True)
+        process = tks_site.start_session(argv, cwd=self.site.htdocs, stdin=subprocess.DEVNULL, stdout=output,
+                                         stderr=subprocess.STDOUT)
         output.close()
         self.processes.append(process)
         return process

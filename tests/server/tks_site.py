@@ -14,6 +14,7 @@ import os
 import pwd
 import re
 import shutil
+import signal
 import socket
 import subprocess
 import tempfile
@@ -34,6 +35,32 @@ DEPLOYMENTS = ("direct", "interpreter")
 _REWRITTEN_SUFFIXES = (".tks", ".cgi")
 # A server-side include that runs a command, as in <!--#exec cmd="counters/text.tks" -->.
 _SSI_EXEC = re.compile(r'<!--#exec\s+cmd="([^"]+)"')
+
+
+# The sessions of the servers and helpers the tests started. A test stops its
+# own in its clean-up; a test that is itself stopped by a signal (a time-out,
+# Ctrl-C) runs no clean-up, so the signal takes every session down with it.
+_sessions = []
+
+
+def _stop_sessions_and_exit(signum, _frame):
+    for process in _sessions:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except (ProcessLookupError, PermissionError):
+            pass
+    os._exit(128 + signum)
+
+
+def start_session(argv, **kwargs):
+    """subprocess.Popen of `argv` leading a session of its own, taken down with
+    the test if the test is stopped by a signal."""
+    if not _sessions:
+        for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            signal.signal(signum, _stop_sessions_and_exit)
+    process = subprocess.Popen(argv, start_new_session=True, **kwargs)
+    _sessions.append(process)
+    return process
 
 
 def find_lighttpd():
@@ -260,9 +287,8 @@ class Server:
             config = self.site.write_config(self.port)
             output = open(self.site.root / "lighttpd.out", "wb")
             # Commands run by server-side includes start in the server's directory.
-            self.process = subprocess.Popen([lighttpd, "-D", "-f", str(config)], cwd=self.site.htdocs,
-                                            stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT,
-                                            start_new_session=True)
+            self.process = start_session([lighttpd, "-D", "-f", str(config)], cwd=self.site.htdocs,
+                                         stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
             output.close()
             if self._wait_until_ready():
                 return self
