@@ -24,9 +24,8 @@ RegularFile open_regular_file(const std::string& path) {
     errno = S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
     return file;
   }
-  // Reads of a regular file never wait; the flag goes so that stdio sees a plain file.
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // O_NONBLOCK stays: a regular file's reads and locks never heed it, and
+  // clearing it would cost every picture of every visit two system calls.
   file.fd = fd;
   file.size = status.st_size;
   file.device = status.st_dev;
