@@ -91,7 +91,11 @@ def write_params(folder, script):
 
 def cost_per_request(bin_dir, pix, folder, rounds):
     script = folder / "resident.tks"
-    script.write_text(visits.with_pix(visits.PLAIN, pix).replace("count = 1\n", "count = 100\n"))
+    blocks = 20 + -(-rounds // (BLOCK - 1))
+    # The floor draws one size throughout: the count must keep its four digits through the run.
+    if blocks * BLOCK > 8999:
+        raise SystemExit("--rounds: at most 7,400 requests per program keep the count at four digits")
+    script.write_text(visits.with_pix(visits.PLAIN, pix).replace("count = 1\n", "count = 1000\n"))
     probe = script.with_name("probe.tks")
     shutil.copy(script, probe)
     answer = subprocess.run([bin_dir / "tickard", probe], check=True, capture_output=True).stdout
@@ -104,7 +108,7 @@ def cost_per_request(bin_dir, pix, folder, rounds):
         timer = [bin_dir / "tks_fcgi_timer"]
         subprocess.run([*timer, "20", str(BLOCK), params, tickard.path, floor.path], check=True,
                        stdout=subprocess.DEVNULL)
-        output = subprocess.run([*timer, str(-(-rounds // (BLOCK - 1))), str(BLOCK), params, tickard.path,
+        output = subprocess.run([*timer, str(blocks - 20), str(BLOCK), params, tickard.path,
                                  floor.path], check=True, capture_output=True, text=True).stdout
         times = {0: [], 1: []}
         for line in output.splitlines():
