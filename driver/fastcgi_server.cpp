@@ -88,8 +88,27 @@ std::string directory_of(const std::string& name) {
   return slash == 0 ? std::string("/") : name.substr(0, slash);
 }
 
+/// Does nothing: caught rather than left at its default, SIGXFSZ makes a write
+/// beyond the file size limit fail instead of ending the process.
+extern "C" void note_file_size_signal(int) {}
+
+/// Sees to it that SIGXFSZ never ends the process; true when it is so. A
+/// handler (unlike an ignored signal) is not passed on to the commands a visit
+/// starts; a signal the process was started ignoring stays ignored, as it is
+/// in a CGI visit.
+bool catch_file_size_signal() {
+  struct sigaction current {};
+  if (sigaction(SIGXFSZ, nullptr, &current) != 0) return false;
+  if (current.sa_handler == SIG_IGN) return true;
+  struct sigaction action {};
+  action.sa_handler = note_file_size_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  return sigaction(SIGXFSZ, &action, nullptr) == 0;
+}
+
 void answer(FCGX_Request& request, const std::vector<std::string>& args, const Clock& clock,
-            PictureCache& pictures) {
+            const ResidentProcess& resident) {
   const VariableListEnvironment env(request.envp);
   FastCgiStreamSink out(request.out);
   FastCgiStreamSink err(request.err);
@@ -100,7 +119,7 @@ void answer(FCGX_Request& request, const std::vector<std::string>& args, const C
   // names (pictures, included files, commands) are looked up.
   if (script.starts_with('/')) static_cast<void>(chdir(directory_of(script).c_str()));
   // The server may show the status as a CGI program's exit status.
-  FCGX_SetExitStatus(run_script_visit(args, script, out, err, env, clock, &pictures), request.out);
+  FCGX_SetExitStatus(run_script_visit(args, script, out, err, env, clock, resident), request.out);
 }
 
 }  // namespace
@@ -117,12 +136,13 @@ int serve_fastcgi(int listen_fd, const std::vector<std::string>& args, const Clo
   g_listen_fd = socket_fd;
   install_stop_handler();
   PictureCache pictures;
+  const ResidentProcess resident{&pictures, catch_file_size_signal()};
   FCGX_Request request;
   if (FCGX_InitRequest(&request, socket_fd, 0) != 0) return kCannotServe;
   while (g_stop_asked == 0 && FCGX_Accept_r(&request) >= 0) {
     // The connection must not outlive this process in a background command.
     fcntl(request.ipcFd, F_SETFD, FD_CLOEXEC);
-    answer(request, args, clock, pictures);
+    answer(request, args, clock, resident);
     FCGX_Finish_r(&request);
   }
   FCGX_Free(&request, 1);

@@ -14,11 +14,12 @@ int run_tickard(const std::vector<std::string>& args, int standard_input, ByteSi
 }
 
 int run_script_visit(const std::vector<std::string>& args, const std::string& script_name, ByteSink& out,
-                     ByteSink& err, const Environment& env, const Clock& clock, PictureCache* pictures) {
+                     ByteSink& err, const Environment& env, const Clock& clock, const ResidentProcess& resident) {
   const std::int64_t now = clock.now();
   RunContext ctx(out, err, env);
   ctx.options.script_name = script_name;
-  ctx.picture_cache = pictures;
+  ctx.picture_cache = resident.pictures;
+  ctx.file_size_signal_caught = resident.file_size_signal_caught;
   return run_visit(ctx, args, now, kNoStandardInput);
 }
 

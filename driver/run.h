@@ -23,8 +23,16 @@ int run_tickard(const std::vector<std::string>& args, int standard_input, ByteSi
 /// a visitor's) and the script named apart from them, so that a name starting
 /// with a dash or a digit is still the script's. Answers into `out` with
 /// diagnostics in `err`; returns the exit status. Standard input is never read.
-/// `pictures`, when given, keeps decoded pictures for the next visits.
+/// `resident` is what the serving process keeps for its visits.
+struct ResidentProcess;
 int run_script_visit(const std::vector<std::string>& args, const std::string& script_name, ByteSink& out,
-                     ByteSink& err, const Environment& env, const Clock& clock, PictureCache* pictures);
+                     ByteSink& err, const Environment& env, const Clock& clock, const ResidentProcess& resident);
+
+/// What a process that serves many visits keeps for them.
+struct ResidentProcess {
+  PictureCache* pictures = nullptr;  ///< decoded pictures kept for the next visits
+  /// SIGXFSZ makes a write beyond the file size limit fail, for the process's whole life.
+  bool file_size_signal_caught = false;
+};
 
 }  // namespace tks

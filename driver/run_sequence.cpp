@@ -213,7 +213,7 @@ int run_visit(RunContext& ctx, const std::vector<std::string>& args, std::int64_
   }
   apply_option_rules(ctx);
 
-  ScriptFile file;
+  ScriptFile file(ctx.file_size_signal_caught);
   std::string text;
   if (ctx.options.script_name) {
     const int error = open_script(file, *ctx.options.script_name, text);

@@ -26,6 +26,12 @@ namespace {
 /// script as a program (it holds writers off for that moment), 1 ms apart.
 constexpr int kBusyRetries = 2000;
 
+/// Why a script that nobody may start as a program is rewritten in place.
+constexpr const char* kCannotBeStarted = "it cannot be started as a program";
+
+/// Whether anyone may start a file of this mode as a program.
+bool can_be_started(mode_t mode) { return (mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0; }
+
 std::string reason(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
 /// Why `name` could not have been opened for reading and writing; 0 when it could.
@@ -167,17 +173,22 @@ int reserve_room(int fd, off_t new_size) {
 /// of ending the process, so the failure can be reported and the visit answered.
 class FileSizeSignalIgnored {
  public:
-  FileSizeSignalIgnored() {
+  /// `caught`: the process already turns the signal into a failed write for good.
+  explicit FileSizeSignalIgnored(bool caught) : active_(!caught) {
+    if (!active_) return;
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, &saved_);
   }
-  ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &saved_, nullptr); }
+  ~FileSizeSignalIgnored() {
+    if (active_) sigaction(SIGXFSZ, &saved_, nullptr);
+  }
   FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
   FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
 
  private:
+  bool active_;               ///< whether the disposition was changed here
   struct sigaction saved_ {};  ///< the disposition to put back
 };
 
@@ -189,18 +200,37 @@ int ScriptFile::open(const std::string& name) {
 }
 
 int ScriptFile::open_regular(const std::string& name) {
-  // Never waits in the open: a FIFO as the script is refused, not waited on.
+  // A script that nobody can start as a program is held for writing from the
+  // start: the open is its own test of write permission, and the rewrite in
+  // place needs no second descriptor. Never waits in the open: a FIFO as the
+  // script is refused, not waited on.
+  struct stat at_path;
+  if (stat(name.c_str(), &at_path) == 0 && S_ISREG(at_path.st_mode) && !can_be_started(at_path.st_mode)) {
+    const RegularFile file = open_regular_file(name, FA_READ_WRITE);
+    if (file.fd < 0) return errno;
+    if (!can_be_started(file.mode)) {
+      hold(file, name, true);
+      return 0;
+    }
+    // Made a program since it was looked at: held as one.
+    ::close(file.fd);
+  }
   const RegularFile file = open_regular_file(name);
   if (file.fd < 0) return errno;
   if (const int refusal = write_refusal(name); refusal != 0) {
     ::close(file.fd);
     return refusal;
   }
+  hold(file, name, false);
+  return 0;
+}
+
+void ScriptFile::hold(const RegularFile& file, const std::string& name, bool writable) {
   fd_ = file.fd;
+  writable_ = writable;
   name_ = name;
   held_device_ = file.device;
   held_inode_ = file.inode;
-  return 0;
 }
 
 int ScriptFile::lock() {
@@ -217,11 +247,13 @@ int ScriptFile::lock() {
   }
 }
 
-bool ScriptFile::still_at_path() const {
+bool ScriptFile::still_at_path() {
   struct stat at_path;
   // A path that cannot be looked at now is left to the rewrite to report.
   if (stat(name_.c_str(), &at_path) != 0) return true;
-  return at_path.st_dev == held_device_ && at_path.st_ino == held_inode_;
+  if (at_path.st_dev != held_device_ || at_path.st_ino != held_inode_) return false;
+  locked_size_ = at_path.st_size;
+  return true;
 }
 
 bool ScriptFile::take_lock_through_write_descriptor() {
@@ -244,6 +276,9 @@ int ScriptFile::read_all(std::string& bytes) {
   bytes.clear();
   char buffer[65536];
   for (;;) {
+    // Under the lock every visit's rewrite is done: the length seen then is the
+    // whole text, and no read is spent on finding the end.
+    if (locked_size_ >= 0 && static_cast<off_t>(bytes.size()) == locked_size_) break;
     const ssize_t n = pread(fd_, buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
@@ -264,7 +299,12 @@ RewriteResult ScriptFile::rewrite(std::string_view text) {
     result.failure = "it is not open";
     return result;
   }
-  const FileSizeSignalIgnored size_signal_ignored;
+  const FileSizeSignalIgnored size_signal_ignored(file_size_signal_caught_);
+  if (writable_) {
+    result.why_in_place = kCannotBeStarted;
+    result.failure = rewrite_held(text);
+    return result;
+  }
   struct stat old, at_path;
   std::optional<std::string> refusal;
   if (fstat(fd_, &old) != 0) {
@@ -294,8 +334,7 @@ std::optional<std::string> ScriptFile::replacement_refusal(const struct stat& ol
   // Only a start of the script as a program is refused while it is open for
   // writing; a script that cannot be started keeps the cheaper rewrite, which
   // on most file systems does not have to push the new text to the disk first.
-  if ((old.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
-    return std::string("it cannot be started as a program");
+  if (!can_be_started(old.st_mode)) return std::string(kCannotBeStarted);
   // The other names would keep the old text.
   if (old.st_nlink > 1) return std::string("it has other hard links");
   // A new file would belong to this user.
@@ -360,6 +399,17 @@ std::optional<std::string> ScriptFile::replace(std::string_view text, const stru
   return std::nullopt;
 }
 
+std::optional<std::string> ScriptFile::rewrite_held(std::string_view text) {
+  // The descriptor held since the open still names the file at the path only
+  // when no one put another file there meanwhile (an editor saving it).
+  struct stat at_path;
+  if (stat(name_.c_str(), &at_path) != 0) return reason("cannot open it for writing", errno);
+  if (at_path.st_dev != held_device_ || at_path.st_ino != held_inode_) {
+    return std::string("another file took its place while it was read");
+  }
+  return write_in_place(fd_, text, at_path.st_size);
+}
+
 std::optional<std::string> ScriptFile::rewrite_in_place(std::string_view text) {
   // Give up the processor first, so the few system calls below start on a
   // fresh time slice: a process put aside while it holds the write descriptor
@@ -414,6 +464,8 @@ void ScriptFile::close() {
   flock(fd_, LOCK_UN);
   ::close(fd_);
   fd_ = -1;
+  writable_ = false;
+  locked_size_ = -1;
 }
 
 }  // namespace tks

@@ -1,17 +1,19 @@
 #pragma once
-// The script file of a visit: held through a read-only descriptor under an
-// exclusive lock from the open to the close, and rewritten by replacing it
-// with a new file wherever that keeps everything the old file had.
+// The script file of a visit: held through one descriptor under an exclusive
+// lock from the open to the close, and rewritten by replacing it with a new
+// file wherever that keeps everything the old file had.
 //
 // A script run by the web server through its "#!" line is also the program
 // being started for the next visit, and the system refuses to start a program
-// that any process holds open for writing. A replacement is written as a new
-// file beside the script and renamed over it once complete and closed, so no
-// descriptor of the file at the path is ever open for writing. A script
-// without execute permission cannot be started, so it is rewritten in place,
-// as is one where a new file would differ from the old one (another owner,
-// other links, a symbolic link at the path) or the directory does not allow
-// it; the write descriptor is then held only while the new text goes in.
+// that any process holds open for writing. Such a script is held read-only,
+// and a replacement is written as a new file beside it and renamed over it
+// once complete and closed, so no descriptor of the file at the path is ever
+// open for writing. A script without execute permission cannot be started: it
+// is held for reading and writing from the open and rewritten in place through
+// that descriptor. So is one where a new file would differ from the old one
+// (another owner, other links, a symbolic link at the path) or the directory
+// does not allow it; a write descriptor is then held only while the new text
+// goes in.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -19,6 +21,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "script/regular_file.h"
 
 namespace tks {
 
@@ -36,7 +40,10 @@ struct RewriteResult {
 
 class ScriptFile {
  public:
-  ScriptFile() = default;
+  /// `file_size_signal_caught`: the process turns SIGXFSZ into a failed write
+  /// for good (a resident process does), so a rewrite need not set it aside.
+  explicit ScriptFile(bool file_size_signal_caught = false)
+      : file_size_signal_caught_(file_size_signal_caught) {}
   ~ScriptFile() { close(); }
   ScriptFile(const ScriptFile&) = delete;
   ScriptFile& operator=(const ScriptFile&) = delete;
@@ -78,13 +85,17 @@ class ScriptFile {
 
  private:
   int open_regular(const std::string& name);
-  bool still_at_path() const;
+  void hold(const RegularFile& file, const std::string& name, bool writable);
+  /// Whether the path still names the held file; notes its length under the lock when it does.
+  bool still_at_path();
   bool take_lock_through_write_descriptor();
   /// Why the file must be rewritten in place; nullopt when it may be replaced.
   std::optional<std::string> replacement_refusal(const struct stat& old, const struct stat& at_path) const;
   /// Replaces the file; nullopt on success, else why it was not replaced
   /// (the path is then untouched).
   std::optional<std::string> replace(std::string_view text, const struct stat& old);
+  /// Rewrites in place through the descriptor held for writing since the open.
+  std::optional<std::string> rewrite_held(std::string_view text);
   std::optional<std::string> rewrite_in_place(std::string_view text);
   /// `size` is the file's length when it was opened for writing.
   std::optional<std::string> write_in_place(int write_fd, std::string_view text, off_t size);
@@ -92,7 +103,10 @@ class ScriptFile {
   void restore_old_length(int write_fd);
 
   std::string name_;       ///< the path the script was opened by
-  int fd_ = -1;            ///< the read-only descriptor that holds the lock; -1 when closed
+  int fd_ = -1;            ///< the descriptor that holds the lock; -1 when closed
+  bool writable_ = false;  ///< fd_ is open for writing too: the script cannot be started as a program
+  off_t locked_size_ = -1;  ///< the file's length once locked; -1 when unknown
+  bool file_size_signal_caught_ = false;  ///< see the constructor
   std::string old_text_;   ///< the bytes last read, to put back when a rewrite fails half-way
   dev_t held_device_ = 0;  ///< device of the file that was opened
   ino_t held_inode_ = 0;   ///< inode of the file that was opened: the rewrite replaces this one

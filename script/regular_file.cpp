@@ -8,9 +8,10 @@
 
 namespace tks {
 
-RegularFile open_regular_file(const std::string& path) {
+RegularFile open_regular_file(const std::string& path, FileAccess access) {
   RegularFile file;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int mode = access == FA_READ_WRITE ? O_RDWR : O_RDONLY;
+  const int fd = ::open(path.c_str(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return file;
   struct stat status;
   if (fstat(fd, &status) != 0) {
@@ -30,6 +31,7 @@ RegularFile open_regular_file(const std::string& path) {
   file.size = status.st_size;
   file.device = status.st_dev;
   file.inode = status.st_ino;
+  file.mode = status.st_mode;
   return file;
 }
 

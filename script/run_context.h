@@ -31,6 +31,9 @@ struct RunContext {
   /// Decoded pictures a resident process keeps from visit to visit; none for
   /// a visit that is a process of its own.
   PictureCache* picture_cache = nullptr;
+  /// The process makes SIGXFSZ a failed write for good (a resident process
+  /// does), so a rewrite of the script need not set the signal aside itself.
+  bool file_size_signal_caught = false;
 };
 
 }  // namespace tks

@@ -11,6 +11,7 @@ each test whatever happened.
 import argparse
 import os
 import re
+import resource
 import shutil
 import signal
 import socket
@@ -76,22 +77,31 @@ class ResidentProcess(unittest.TestCase):
         self.socket_dir = tempfile.mkdtemp(prefix="tks-fcgi-")
         self.addCleanup(shutil.rmtree, self.socket_dir, True)
         self.socket_path = os.path.join(self.socket_dir, "tickard.sock")
+        self.log = open(self.work / "tickard.out", "wb")
+        self.addCleanup(self.log.close)
+        self.start()
+
+    def start(self, file_size_limit=None):
+        """Starts the resident process, stopped at the end of the test."""
+        Path(self.socket_path).unlink(missing_ok=True)
         listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         listener.bind(self.socket_path)
         listener.listen(64)
-        self.log = open(self.work / "tickard.out", "wb")
         # The process's own environment, which no visit may see.
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TZ": "UTC", "TKS_PROCESS_ONLY": "process"}
+        limit = None
+        if file_size_limit is not None:
+            def limit():
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
         self.process = tks_site.start_session([str(ARGS.tickard)], stdin=listener, stdout=self.log,
-                                              stderr=subprocess.STDOUT, cwd=self.work, env=env)
+                                              stderr=subprocess.STDOUT, cwd=self.work, env=env, preexec_fn=limit)
         listener.close()
-        self.addCleanup(self.stop)
+        self.addCleanup(self.stop, self.process)
 
-    def stop(self):
-        if self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGKILL)
-            self.process.wait(timeout=WAIT)
-        self.log.close()
+    def stop(self, process):
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait(timeout=WAIT)
 
     def script(self, name, text):
         path = self.work / name
@@ -191,6 +201,37 @@ class ResidentProcess(unittest.TestCase):
             self.assertFalse([line for line in env if line.startswith("TKS_PROCESS_ONLY=")])
             self.assertNotIn("socket:", (self.work / "background.fds").read_text())
         self.assertEqual(children_of(self.process.pid), [], "no child left, running or ended")
+
+    def test_a_write_beyond_the_file_size_limit_fails_and_the_process_goes_on(self):
+        # The process keeps SIGXFSZ from ending it; a command a visit starts gets the
+        # signal as a CGI visit's command would: not ignored.
+        fork = self.script("fork.tks", "fork \"grep SigIgn /proc/$$/status > dispositions\"\ncount = 1\n")
+        self.visit(fork)
+        wait_for(lambda: (self.work / "dispositions").exists()
+                 and (self.work / "dispositions").read_text().endswith("\n"), "the background command ran")
+        ignored = int((self.work / "dispositions").read_text().split()[1], 16)
+        self.assertFalse(ignored & (1 << (signal.SIGXFSZ - 1)), "SIGXFSZ ignored in a command")
+        # A script longer than the limit (which an admin lowered since), and longer
+        # than its new text (comments are not kept): each write of it stops at the
+        # limit, where the system would end the process.
+        limit = 20
+        script = self.script("limited.tks", "# A counter.\n" * 40 + "#/ \"{pix}\" gif\ncount = 7\n")
+        (self.work / "cgi").mkdir()
+        cgi = self.script("cgi/limited.tks", script.read_text())
+        before = script.read_bytes()
+        self.stop(self.process)
+        self.start(file_size_limit=limit)
+        for _ in range(2):
+            answer = self.visit(script)
+            expected = subprocess.run(
+                [str(ARGS.tickard), str(cgi)], env=self.params(cgi), stdin=subprocess.DEVNULL, capture_output=True,
+                cwd=cgi.parent, timeout=WAIT,
+                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit)))
+            self.assertIn(b"TKS Error: Could not rewrite", expected.stderr)
+            self.assertEqual(answer.stderr, expected.stderr.replace(str(cgi).encode(), str(script).encode()))
+            self.assertEqual(without_dates(answer.stdout), without_dates(expected.stdout))
+            self.assertEqual(script.read_bytes(), before)
+        self.assertIsNone(self.process.poll(), "the process must go on serving")
 
 
 def main():
