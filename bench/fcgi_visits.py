@@ -128,7 +128,11 @@ def cost_per_request(bin_dir, pix, folder, rounds):
 
 def memory_growth(bin_dir, pix, folder, requests):
     script = folder / "memory.tks"
-    script.write_text(visits.with_pix(visits.PLAIN, pix))
+    # Six digits from the first request to the last: a wider picture is no growth.
+    start = 100000
+    if requests > 899999:
+        raise SystemExit("--memory-requests: at most 899,999 keep the count at six digits")
+    script.write_text(visits.with_pix(visits.PLAIN, pix).replace("count = 1\n", f"count = {start}\n"))
     params = write_params(folder, script)
     print(f"== Memory of one resident tickard (KiB: resident now, peak) by requests served")
     with Resident(folder, "memory", [bin_dir / "tickard"]) as tickard:
@@ -139,7 +143,7 @@ def memory_growth(bin_dir, pix, folder, requests):
             served = target
             rss, peak = tickard.memory()
             print(f"  {served:8d} requests: {rss:6d} {peak:6d}")
-        print(f"  count stored: {visits.stored_count(script)} (expected {1 + served})")
+        print(f"  count stored: {visits.stored_count(script)} (expected {start + served})")
 
 
 def ab_rate(url, clients, requests):
