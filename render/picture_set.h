@@ -4,21 +4,29 @@
 
 #include <array>
 
+#include "render/builtin_pictures.h"
 #include "render/picture.h"
 #include "script/run_context.h"
 
 namespace tks {
 
+/// Where a run's built-in pictures come from: the picture of a Graphic (0..22)
+/// or null, owned by whoever made it and never changed by a run.
+using BuiltinPictures = gdImagePtr (*)(int graphic_id);
+
 class PictureSet {
  public:
-  explicit PictureSet(RunContext& ctx);
-  /// Destroys every picture still held (built-in pictures never).
+  /// `builtins` is this build's own table unless a test brings one.
+  explicit PictureSet(RunContext& ctx, BuiltinPictures builtins = builtin_picture);
+  /// Lets go of every picture still held (built-in pictures are never destroyed).
   ~PictureSet();
   PictureSet(const PictureSet&) = delete;
   PictureSet& operator=(const PictureSet&) = delete;
 
   /// Finds and reads the array picture (colorizing it when asked) and settles
-  /// the array-form flags. Runs before any load_graphic.
+  /// the array-form flags. Runs before any load_graphic. Colorizing changes
+  /// this run's own copies only: never a picture a resident process's cache
+  /// or another visit holds, never a built-in one.
   void prepare_array_picture(bool colorize);
   /// Makes Graphic `id` (0..22) available if it can: afterwards the available
   /// flag of ctx.state.graphics[id] tells, and its rectangle is valid.
