@@ -32,12 +32,14 @@ class PictureSet {
   /// flag of ctx.state.graphics[id] tells, and its rectangle is valid.
   void load_graphic(int id);
   /// The Graphic's own picture, or null (then it is drawn from the array picture).
+  /// Only read from it: it may be shared with a cache, other visits or the build.
   gdImagePtr image(int id) const;
-  /// Frees paths (when asked) and destroys the pictures of Graphics 0..last_id.
+  /// Frees paths (when asked) and lets go of the pictures of Graphics 0..last_id.
   void release_graphic_pictures(int last_id, bool free_paths);
-  /// Destroys Graphic `id`'s own picture at once and leaves none (used for the
-  /// background and the tile as soon as they are drawn). A built-in picture is
-  /// never destroyed. True when a picture was destroyed.
+  /// Lets go of Graphic `id`'s own picture at once and leaves none (used for the
+  /// background and the tile as soon as they are drawn); it is destroyed unless
+  /// a cache still holds it. A built-in picture is never destroyed. True when
+  /// the Graphic had a picture of its own.
   bool destroy_own_image(int id);
 
  private:
