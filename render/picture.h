@@ -1,5 +1,5 @@
 #pragma once
-// An owned gd picture: destroyed exactly once, when its handle goes.
+// An owned gd picture: destroyed exactly once, when its last handle goes.
 
 #include <gd.h>
 
@@ -15,5 +15,10 @@ struct PictureDeleter {
 
 /// Owns a gd picture. Built-in pictures are never put in one.
 using Picture = std::unique_ptr<gdImage, PictureDeleter>;
+
+/// A decoded picture that others may hold too (a resident process's cache,
+/// other visits): destroyed when the last holder lets go. Nobody changes one
+/// that is shared; a visit that must change it changes a copy of its own.
+using SharedPicture = std::shared_ptr<gdImage>;
 
 }  // namespace tks

@@ -13,17 +13,6 @@ std::size_t picture_bytes(gdImagePtr picture) {
   return gdImageTrueColor(picture) ? pixels * sizeof(int) : pixels;
 }
 
-/// A copy that behaves as the original in every drawing and encoding: gd's
-/// own clone leaves out the transparent colour and the line thickness.
-Picture copy_picture(gdImagePtr picture) {
-  Picture copy(gdImageClone(picture));
-  if (copy) {
-    copy->transparent = picture->transparent;
-    copy->thick = picture->thick;
-  }
-  return copy;
-}
-
 }  // namespace
 
 bool PictureFileKey::operator==(const PictureFileKey& other) const {
@@ -31,29 +20,33 @@ bool PictureFileKey::operator==(const PictureFileKey& other) const {
          same_time(modified, other.modified) && same_time(changed, other.changed) && format == other.format;
 }
 
-std::optional<PictureFileKey> picture_file_key(const std::string& path, int format) {
+PictureFileLook look_at_picture_file(const std::string& path, int format, bool keyed) {
   // One system call, and nothing is opened: a FIFO or a device never holds
   // the visit up here. A change of the file's permissions moves its status
   // time, so a file no longer readable gets a new key and is tried afresh.
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return PictureFileKey{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, format};
+  if (stat(path.c_str(), &st) != 0) return {};
+  if (!keyed || !S_ISREG(st.st_mode)) return {true, std::nullopt};
+  return {true, PictureFileKey{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, format}};
 }
 
-Picture PictureCache::find(const PictureFileKey& key) {
+std::optional<PictureFileKey> picture_file_key(const std::string& path, int format) {
+  return look_at_picture_file(path, format).key;
+}
+
+SharedPicture PictureCache::find(const PictureFileKey& key) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     if (!(it->key == key)) continue;
     entries_.splice(entries_.begin(), entries_, it);
-    return copy_picture(entries_.front().picture.get());
+    return entries_.front().picture;
   }
   return nullptr;
 }
 
-void PictureCache::keep(const PictureFileKey& key, gdImagePtr picture) {
-  const std::size_t bytes = picture_bytes(picture);
+void PictureCache::keep(const PictureFileKey& key, SharedPicture picture) {
+  if (!picture) return;
+  const std::size_t bytes = picture_bytes(picture.get());
   if (bytes > most_bytes_) return;
-  Picture copy = copy_picture(picture);
-  if (!copy) return;
   std::erase_if(entries_, [&](const Entry& entry) {
     if (!(entry.key.path == key.path && entry.key.format == key.format)) return false;
     bytes_ -= entry.bytes;  // the same file in an older state
@@ -63,7 +56,7 @@ void PictureCache::keep(const PictureFileKey& key, gdImagePtr picture) {
     bytes_ -= entries_.back().bytes;
     entries_.pop_back();
   }
-  entries_.push_front(Entry{key, std::move(copy), bytes});
+  entries_.push_front(Entry{key, std::move(picture), bytes});
   bytes_ += bytes;
 }
 

@@ -30,8 +30,18 @@ struct PictureFileKey {
   bool operator==(const PictureFileKey& other) const;
 };
 
+/// What one look at a picture file's name (one system call, nothing opened)
+/// found: whether anything of that name is there, and, when `keyed` (only a
+/// cache needs it), the key of it read as `format` if it is a regular file
+/// (nothing else is ever stored).
+struct PictureFileLook {
+  bool exists = false;                ///< a file of any kind (a FIFO, a directory too)
+  std::optional<PictureFileKey> key;  ///< only for a regular file, and only when keyed
+};
+PictureFileLook look_at_picture_file(const std::string& path, int format, bool keyed = true);
+
 /// The key of the file `path` now, read as `format`; none when it is missing
-/// or not a regular file (such a file is never stored).
+/// or not a regular file.
 std::optional<PictureFileKey> picture_file_key(const std::string& path, int format);
 
 /// Most bytes of decoded pictures a cache keeps, and most pictures.
@@ -46,11 +56,13 @@ class PictureCache {
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
 
-  /// A copy of the picture stored under `key` (the caller may change it);
-  /// null when none is.
-  Picture find(const PictureFileKey& key);
-  /// Stores a copy of `picture` under `key`, unless it alone is over budget.
-  void keep(const PictureFileKey& key, gdImagePtr picture);
+  /// The picture stored under `key`, shared: the caller never changes it,
+  /// and may hold it for as long as it likes, dropped from here or not.
+  /// Null when none is.
+  SharedPicture find(const PictureFileKey& key);
+  /// Stores `picture` itself under `key`, unless it alone is over budget;
+  /// from now on nobody changes it.
+  void keep(const PictureFileKey& key, SharedPicture picture);
   /// Bytes of pictures stored now.
   std::size_t bytes() const { return bytes_; }
   /// Pictures stored now.
@@ -59,7 +71,7 @@ class PictureCache {
  private:
   struct Entry {
     PictureFileKey key;
-    Picture picture;
+    SharedPicture picture;
     std::size_t bytes;
   };
   std::size_t most_bytes_;

@@ -36,27 +36,17 @@ int red_of(gdImagePtr picture) { return gdImageRed(picture, gdImageGetPixel(pict
 
 void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-TEST(PictureCache, KeepsACopyForAsLongAsTheFileStaysTheSame) {
+TEST(PictureCache, KeepsThePictureItselfForAsLongAsTheFileStaysTheSame) {
   const testing::ScopedTempDir dir("tks-pictures");
   write(dir / "1.gif", "first");
   const auto key = picture_file_key((dir / "1.gif").string(), 1);
   ASSERT_TRUE(key);
   PictureCache cache;
   EXPECT_EQ(cache.find(*key), nullptr);
-  // A transparent colour and a line thickness as a decoder leaves them.
-  Picture original = square(2, 200);
-  gdImageColorTransparent(original.get(), gdImageColorAllocate(original.get(), 1, 2, 3));
-  original->thick = 0;
-  cache.keep(*key, original.get());
-  Picture found = cache.find(*key);
-  ASSERT_NE(found, nullptr);
-  EXPECT_EQ(red_of(found.get()), 200);
-  EXPECT_EQ(gdImageGetTransparent(found.get()), gdImageGetTransparent(original.get()));
-  EXPECT_EQ(found->thick, 0);
-  EXPECT_EQ(gif_of(found.get()), gif_of(original.get()));
-  // What a visit does to its copy stays with it.
-  found->red[0] = 7;
-  EXPECT_EQ(red_of(cache.find(*key).get()), 200);
+  const SharedPicture original = square(2, 200);
+  cache.keep(*key, original);
+  // Handed out as it is, no copy: a visit that must change it changes a copy of its own.
+  EXPECT_EQ(cache.find(*key), original);
   // Read as another format, the same file is another picture.
   auto other_format = *key;
   other_format.format = 2;
@@ -78,7 +68,7 @@ TEST(PictureCache, KeepsACopyForAsLongAsTheFileStaysTheSame) {
     SCOPED_TRACE(change.name);
     const auto before = picture_file_key((dir / "1.gif").string(), 1);
     ASSERT_TRUE(before);
-    cache.keep(*before, square(2, 100).get());
+    cache.keep(*before, square(2, 100));
     // Timestamps of a fast machine can repeat; the change must still show.
     usleep(10000);
     change.apply();
@@ -88,14 +78,36 @@ TEST(PictureCache, KeepsACopyForAsLongAsTheFileStaysTheSame) {
   }
 }
 
-TEST(PictureCache, OnlyRegularFilesHaveAKey) {
+TEST(PictureCache, OnlyRegularFilesHaveAKeyButAnyFileExists) {
   const testing::ScopedTempDir dir("tks-pictures");
   fs::create_directory(dir / "folder.gif");
   ASSERT_EQ(mkfifo((dir / "pipe.gif").c_str(), 0600), 0);
-  for (const char* name : {"missing.gif", "folder.gif", "pipe.gif"}) {
-    SCOPED_TRACE(name);
-    EXPECT_FALSE(picture_file_key((dir / name).string(), 1));
+  write(dir / "file.gif", "x");
+  fs::create_symlink(dir / "file.gif", dir / "link.gif");
+  fs::create_symlink(dir / "nowhere.gif", dir / "dangling.gif");
+  struct Case {
+    const char* name;
+    bool exists;
+    bool has_key;
+  };
+  const Case cases[] = {{"missing.gif", false, false}, {"dangling.gif", false, false},
+                        {"folder.gif", true, false},   {"pipe.gif", true, false},
+                        {"file.gif", true, true},      {"link.gif", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir / c.name).string();
+    const PictureFileLook look = look_at_picture_file(path, 1);
+    EXPECT_EQ(look.exists, c.exists);
+    EXPECT_EQ(look.key.has_value(), c.has_key);
+    EXPECT_EQ(picture_file_key(path, 1).has_value(), c.has_key);
+    if (look.key) {
+      EXPECT_EQ(look.key->path, path);
+      EXPECT_EQ(look.key->format, 1);
+    }
   }
+  // A link and its file are one file, but known by two names.
+  EXPECT_EQ(look_at_picture_file((dir / "link.gif").string(), 1).key->inode,
+            look_at_picture_file((dir / "file.gif").string(), 1).key->inode);
 }
 
 TEST(PictureCache, StaysWithinItsBudgetDroppingTheLeastRecentlyUsed) {
@@ -107,15 +119,21 @@ TEST(PictureCache, StaysWithinItsBudgetDroppingTheLeastRecentlyUsed) {
     write(path, std::to_string(i));
     keys.push_back(*picture_file_key(path.string(), 1));
   }
-  for (int i = 0; i < 3; ++i) cache.keep(keys[i], square(10, i).get());
+  for (int i = 0; i < 3; ++i) cache.keep(keys[i], square(10, 10 + i));
+  // A visit holding a picture while it is dropped keeps it whole.
+  const SharedPicture held = cache.find(keys[1]);
+  ASSERT_NE(cache.find(keys[2]), nullptr);
   ASSERT_NE(cache.find(keys[0]), nullptr);  // now the most recently used
-  cache.keep(keys[3], square(10, 3).get());
+  cache.keep(keys[3], square(10, 13));
   EXPECT_EQ(cache.bytes(), 300u);
   EXPECT_NE(cache.find(keys[0]), nullptr);
   EXPECT_EQ(cache.find(keys[1]), nullptr);
   EXPECT_NE(cache.find(keys[3]), nullptr);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(red_of(held.get()), 11);
+  EXPECT_EQ(gif_of(held.get()), gif_of(square(10, 11).get()));
   // A picture larger than the whole budget is not kept, and drops nothing.
-  cache.keep(keys[1], square(20, 1).get());
+  cache.keep(keys[1], square(20, 1));
   EXPECT_EQ(cache.find(keys[1]), nullptr);
   EXPECT_EQ(cache.size(), 3u);
 }

@@ -1,7 +1,5 @@
 #include "render/picture_loading.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +8,6 @@
 #include <string_view>
 
 #include "render/gd_file.h"
-#include "render/picture_cache.h"
 #include "render/picture_copy.h"
 #include "render/picture_source.h"
 
@@ -172,18 +169,24 @@ Text compose_picture_path(std::string_view directory, bool ends_in_slash, std::s
   return name;
 }
 
-bool picture_file_exists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
+SharedPicture read_picture_file(RunContext& ctx, GraphicDef& graphic, std::string_view description) {
+  if (!graphic.path) return nullptr;
+  // Outside a resident process nothing is kept, and the file is not looked at first.
+  std::optional<PictureFileKey> key;
+  if (ctx.picture_cache != nullptr) key = picture_file_key(*graphic.path, graphic.format);
+  return read_picture_file(ctx, graphic, description, key);
+}
 
-Picture read_picture_file(RunContext& ctx, GraphicDef& graphic, std::string_view description) {
+SharedPicture read_picture_file(RunContext& ctx, GraphicDef& graphic, std::string_view description,
+                                const std::optional<PictureFileKey>& key) {
   if (!graphic.path) return nullptr;
   const std::string path = std::move(*graphic.path);
   graphic.path.reset();
   const std::string name(description);
   // A resident process decodes a file once for as long as it stays the same.
-  std::optional<PictureFileKey> key;
-  if (ctx.picture_cache != nullptr) key = picture_file_key(path, graphic.format);
-  if (key) {
-    if (Picture kept = ctx.picture_cache->find(*key)) {
+  PictureCache* const cache = key ? ctx.picture_cache : nullptr;
+  if (cache != nullptr) {
+    if (SharedPicture kept = cache->find(*key)) {
       ctx.printer.report_debug("Creating %s image from %s", name.c_str(), reader_name(graphic.format));
       ctx.printer.report_debug("Successfully created %s image", name.c_str());
       return kept;
@@ -195,15 +198,24 @@ Picture read_picture_file(RunContext& ctx, GraphicDef& graphic, std::string_view
     ctx.printer.report_debug("Failed to open %s picture file `%s'", name.c_str(), path.c_str());
     return nullptr;
   }
-  Picture picture = decode(ctx, file, graphic.format, name);
+  SharedPicture picture = decode(ctx, file, graphic.format, name);
   if (picture) {
-    if (key) ctx.picture_cache->keep(*key, picture.get());
+    if (cache != nullptr) cache->keep(*key, picture);
     ctx.printer.report_debug("Successfully created %s image", name.c_str());
   } else {
     ctx.printer.report_warning("Failed to create %s image", name.c_str());
     ctx.printer.report_debug("Failed to create %s image", name.c_str());
   }
   return picture;
+}
+
+Picture copy_picture(gdImagePtr picture) {
+  Picture copy(gdImageClone(picture));
+  if (copy) {
+    copy->transparent = picture->transparent;
+    copy->thick = picture->thick;
+  }
+  return copy;
 }
 
 void colorize_picture(gdImagePtr picture, int red, int green, int blue) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "render/picture.h"
+#include "render/picture_cache.h"
 #include "script/run_context.h"
 
 namespace tks {
@@ -16,12 +17,21 @@ inline constexpr std::size_t kPicturePathBufferSize = 1024;
 /// `ends_in_slash`; none when the name would not fit the path buffer.
 Text compose_picture_path(std::string_view directory, bool ends_in_slash, std::string_view base, int format);
 
-/// Whether a file of that name exists (no access rights asked).
-bool picture_file_exists(const std::string& name);
-
 /// Reads the file at `graphic.path` by `graphic.format`, reporting as it goes,
 /// and consumes the path whatever the outcome. Null when no picture came out.
-Picture read_picture_file(RunContext& ctx, GraphicDef& graphic, std::string_view description);
+/// In a resident process the picture may come from, and goes to, its cache:
+/// then it is shared, and the caller never changes it (see copy_picture).
+SharedPicture read_picture_file(RunContext& ctx, GraphicDef& graphic, std::string_view description);
+/// The same for a file the caller has just looked at (look_at_picture_file of
+/// `graphic.path` read as `graphic.format`): `key` is what that look found
+/// (none: not a regular file), and the file is not looked at again.
+SharedPicture read_picture_file(RunContext& ctx, GraphicDef& graphic, std::string_view description,
+                                const std::optional<PictureFileKey>& key);
+
+/// A copy that behaves as the original in every drawing and encoding (gd's
+/// own clone leaves out the transparent colour and the line thickness); null
+/// when there is no memory for it.
+Picture copy_picture(gdImagePtr picture);
 
 /// Paints the palette entry of black (the lowest exact match, else the entry
 /// closest to black) in the given colour, unless that entry is the transparent

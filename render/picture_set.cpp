@@ -1,73 +1,126 @@
 #include "render/picture_set.h"
 
 #include <new>
+#include <optional>
+#include <string>
 
-#include "render/builtin_pictures.h"
 #include "render/picture_loading.h"
 
 namespace tks {
 
 struct PictureSet::Impl {
-  explicit Impl(RunContext& run) : ctx(run) {}
+  Impl(RunContext& run, BuiltinPictures table) : ctx(run), builtins(table) {}
 
-  RunContext& ctx;                                  ///< the run whose Graphics these are
-  std::array<Picture, kGraphicCount> own{};         ///< pictures read from files, owned here
-  std::array<gdImagePtr, kGraphicCount> builtin{};  ///< built-in pictures in use, never destroyed
-  bool directory_ends_in_slash = false;             ///< picks the separator before a file name
+  /// A colour that this run's palette pictures paint their black in.
+  struct Colour {
+    int red, green, blue;
+  };
+
+  /// A file found in the picture directory, and what the look at it found.
+  struct DirectoryFile {
+    std::string name;                   ///< the composed file name, until it becomes the Graphic's path
+    std::optional<PictureFileKey> key;  ///< none: not a regular file
+  };
+
+  RunContext& ctx;                                        ///< the run whose Graphics these are
+  BuiltinPictures builtins;                               ///< where built-in pictures come from
+  std::array<SharedPicture, kGraphicCount> own{};         ///< pictures read from files, held here
+  std::array<gdImagePtr, kGraphicCount> builtin{};        ///< built-in pictures in use, never destroyed
+  std::array<Picture, kGraphicCount> colorized_builtin{};  ///< this run's colorized copies of them
+  std::optional<Colour> colorize_builtins;                ///< set once the run colorizes
+  bool directory_ends_in_slash = false;                   ///< picks the separator before a file name
 
   std::string description(int id) const {
     return std::string(kGraphics[static_cast<std::size_t>(id)].description);
   }
   GraphicDef& graphic(int id) { return ctx.state.graphics[static_cast<std::size_t>(id)]; }
 
-  // The file of Graphic `id` in the picture directory, when there is one.
-  Text directory_file(int id) {
+  // The file of Graphic `id` in the picture directory, when there is one. A
+  // name that is there but no regular file (a FIFO, a directory) still counts,
+  // so that the visit learns why it cannot be read.
+  std::optional<DirectoryFile> directory_file(int id) {
     const GraphicDef& directory = graphic(GR_DIRECTORY);
     if (!directory.path) return std::nullopt;
     Text name = compose_picture_path(*directory.path, directory_ends_in_slash,
                                      kGraphics[static_cast<std::size_t>(id)].file_base, directory.format);
-    if (!name || !picture_file_exists(*name)) return std::nullopt;
-    return name;
+    if (!name) return std::nullopt;
+    // One look tells both whether it is there and, for the cache, which state of which file it is.
+    PictureFileLook look = look_at_picture_file(*name, directory.format, ctx.picture_cache != nullptr);
+    if (!look.exists) return std::nullopt;
+    return DirectoryFile{std::move(*name), std::move(look.key)};
   }
 
-  void find_array_in_directory() {
+  // Reads Graphic `id`'s file; `found` when it came from the picture directory,
+  // whose look at it is not repeated.
+  SharedPicture read(int id, const std::optional<DirectoryFile>& found) {
+    if (found) return read_picture_file(ctx, graphic(id), description(id), found->key);
+    return read_picture_file(ctx, graphic(id), description(id));
+  }
+
+  std::optional<DirectoryFile> find_array_in_directory() {
     const GraphicDef& directory = graphic(GR_DIRECTORY);
     const std::string& dir = *directory.path;
     directory_ends_in_slash = !dir.empty() && dir.back() == '/';
-    if (graphic(GR_ARRAY).path) return;
-    Text name = directory_file(GR_ARRAY);
-    if (!name) return;
+    if (graphic(GR_ARRAY).path) return std::nullopt;
+    std::optional<DirectoryFile> found = directory_file(GR_ARRAY);
+    if (!found) return std::nullopt;
     try {
-      graphic(GR_ARRAY).path = *name;
+      graphic(GR_ARRAY).path = found->name;
       graphic(GR_ARRAY).format = directory.format;
     } catch (const std::bad_alloc&) {
-      ctx.printer.write_straight("TKS Interpreter: Not enough memory: `" + *name + "'.\n");
+      ctx.printer.write_straight("TKS Interpreter: Not enough memory: `" + found->name + "'.\n");
+      return std::nullopt;
     }
+    return found;
   }
 
+  // The picture for this run alone to change: first a copy of its own when
+  // someone else (the cache, another visit) holds it too. Null when there is
+  // no picture, or no memory for the copy: then it is left as it is.
+  static gdImagePtr changeable(SharedPicture& picture) {
+    if (picture.use_count() > 1) {
+      Picture copy = copy_picture(picture.get());
+      if (!copy) return nullptr;
+      picture = std::move(copy);
+    }
+    return picture.get();
+  }
+
+  // Built-in pictures belong to the whole process: the run colorizes its own
+  // copy of each one it uses, when it comes to use it.
   void colorize_all() {
     const ScriptState& st = ctx.state;
     if (st.colorize_red == 0 && st.colorize_green == 0 && st.colorize_blue == 0) return;
-    const int red = static_cast<int>(st.colorize_red);
-    const int green = static_cast<int>(st.colorize_green);
-    const int blue = static_cast<int>(st.colorize_blue);
-    colorize_picture(own[GR_ARRAY].get(), red, green, blue);
-    for (int id = 0; id < kGraphicCount; ++id) colorize_picture(builtin_picture(id), red, green, blue);
+    const Colour colour{static_cast<int>(st.colorize_red), static_cast<int>(st.colorize_green),
+                        static_cast<int>(st.colorize_blue)};
+    colorize_picture(changeable(own[GR_ARRAY]), colour.red, colour.green, colour.blue);
+    colorize_builtins = colour;
+  }
+
+  // Graphic `id`'s built-in `picture` as this run draws it.
+  gdImagePtr builtin_for_run(int id, gdImagePtr picture) {
+    if (!colorize_builtins) return picture;
+    Picture& copy = colorized_builtin[static_cast<std::size_t>(id)];
+    copy = copy_picture(picture);
+    if (!copy) return picture;
+    colorize_picture(copy.get(), colorize_builtins->red, colorize_builtins->green, colorize_builtins->blue);
+    return copy.get();
   }
 };
 
-PictureSet::PictureSet(RunContext& ctx) : impl_(std::make_unique<Impl>(ctx)) {}
+PictureSet::PictureSet(RunContext& ctx, BuiltinPictures builtins)
+    : impl_(std::make_unique<Impl>(ctx, builtins)) {}
 
 PictureSet::~PictureSet() = default;
 
 void PictureSet::prepare_array_picture(bool colorize) {
+  std::optional<Impl::DirectoryFile> found;
   if (impl_->graphic(GR_DIRECTORY).path) {
-    impl_->find_array_in_directory();
+    found = impl_->find_array_in_directory();
   } else {
     impl_->directory_ends_in_slash = false;
   }
-  impl_->own[GR_ARRAY] =
-      read_picture_file(impl_->ctx, impl_->graphic(GR_ARRAY), impl_->description(GR_ARRAY));
+  impl_->own[GR_ARRAY] = impl_->read(GR_ARRAY, found);
   if (!impl_->own[GR_ARRAY]) {
     for (GraphicDef& graphic : impl_->ctx.state.graphics) graphic.flags &= ~kGraphicArrayForm;
   }
@@ -83,18 +136,21 @@ void PictureSet::load_graphic(int id) {
     impl_->ctx.printer.report_debug("Using array image for %s", description.c_str());
     return;
   }
+  std::optional<Impl::DirectoryFile> found;
   if (!graphic.path) {
-    if (Text name = impl_->directory_file(id)) {
-      graphic.path = std::move(name);
+    found = impl_->directory_file(id);
+    if (found) {
+      graphic.path = std::move(found->name);
       graphic.format = impl_->graphic(GR_DIRECTORY).format;
     }
   }
-  impl_->own[static_cast<std::size_t>(id)] = read_picture_file(impl_->ctx, graphic, description);
+  impl_->own[static_cast<std::size_t>(id)] = impl_->read(id, found);
   gdImagePtr picture = impl_->own[static_cast<std::size_t>(id)].get();
   if (picture == nullptr) {
-    picture = builtin_picture(id);
+    picture = impl_->builtins(id);
     if (picture == nullptr || impl_->ctx.state.nodefault[static_cast<std::size_t>(id)]) return;
     impl_->ctx.printer.report_debug("Using default %s image", description.c_str());
+    picture = impl_->builtin_for_run(id, picture);
     impl_->builtin[static_cast<std::size_t>(id)] = picture;
   }
   graphic.flags |= kGraphicAvailable;
@@ -114,6 +170,7 @@ void PictureSet::release_graphic_pictures(int last_id, bool free_paths) {
   for (int id = 0; id <= last_id && id < kGraphicCount; ++id) {
     if (free_paths) impl_->graphic(id).path.reset();
     impl_->builtin[static_cast<std::size_t>(id)] = nullptr;
+    impl_->colorized_builtin[static_cast<std::size_t>(id)].reset();
     if (destroy_own_image(id)) {
       impl_->ctx.printer.report_debug("Destroyed %s image", impl_->description(id).c_str());
     }
@@ -122,7 +179,7 @@ void PictureSet::release_graphic_pictures(int last_id, bool free_paths) {
 
 bool PictureSet::destroy_own_image(int id) {
   if (id < 0 || id >= kGraphicCount) return false;
-  Picture& picture = impl_->own[static_cast<std::size_t>(id)];
+  SharedPicture& picture = impl_->own[static_cast<std::size_t>(id)];
   if (!picture) return false;
   picture.reset();
   return true;

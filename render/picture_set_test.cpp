@@ -1,7 +1,12 @@
 #include "render/picture_set.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+
+#include "render/picture_cache.h"
+#include "render/picture_loading.h"
 #include "render/test_pictures.h"
 
 namespace tks {
@@ -342,6 +347,164 @@ TEST(PictureSet, DestroyOwnImageGoesOnlyOnce) {
   EXPECT_TRUE(pictures.destroy_own_image(GR_TILE));
   EXPECT_FALSE(pictures.destroy_own_image(GR_TILE));
   EXPECT_EQ(pictures.image(GR_TILE), nullptr);
+}
+
+
+// A white picture with one black pixel at (1, 0), whose black a run colorizes.
+Picture white_with_black() {
+  Picture picture = solid_picture(3, 1, kWhite);
+  paint(picture.get(), 1, 0, 1, 1, kBlack);
+  return picture;
+}
+
+void colorize_with(RunFixture& f, Rgb colour) {
+  f.ctx.state.colorize_red = static_cast<unsigned>(colour.red);
+  f.ctx.state.colorize_green = static_cast<unsigned>(colour.green);
+  f.ctx.state.colorize_blue = static_cast<unsigned>(colour.blue);
+}
+
+TEST(PictureSet, ColorizingOneVisitNeverReachesTheCacheOrOtherVisits) {
+  constexpr Rgb kGold{250, 200, 0};
+  struct Case {
+    const char* name;
+    bool from_directory;  // else the script names the file itself
+  };
+  const Case cases[] = {{"array picture found in the directory", true}, {"array picture named", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir dir;
+    save_gif(white_with_black().get(), dir.file("array.gif"));
+    PictureCache cache;
+    const auto visit = [&](RunFixture& f) {
+      f.ctx.picture_cache = &cache;
+      if (c.from_directory) {
+        use_file(f.ctx, GR_DIRECTORY, dir.path(), PF_GIF);
+      } else {
+        use_file(f.ctx, GR_ARRAY, dir.file("array.gif"), PF_GIF);
+      }
+    };
+    RunFixture first, second, third;
+    visit(first);
+    visit(second);
+    visit(third);
+    colorize_with(first, kGold);
+    colorize_with(third, kGreen);
+    // The three visits overlap: each holds its pictures until it ends.
+    PictureSet colorizing(first.ctx), plain(second.ctx), recolorizing(third.ctx);
+    colorizing.prepare_array_picture(true);
+    plain.prepare_array_picture(true);
+    recolorizing.prepare_array_picture(true);
+
+    const SharedPicture kept = cache.find(*picture_file_key(dir.file("array.gif"), PF_GIF));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(pixel(kept.get(), 1, 0), kBlack);
+    EXPECT_EQ(pixel(colorizing.image(GR_ARRAY), 1, 0), kGold);
+    EXPECT_EQ(pixel(plain.image(GR_ARRAY), 1, 0), kBlack);
+    EXPECT_EQ(pixel(recolorizing.image(GR_ARRAY), 1, 0), kGreen);
+    // Only a visit that changes the picture pays for a copy.
+    EXPECT_EQ(plain.image(GR_ARRAY), kept.get());
+    EXPECT_NE(colorizing.image(GR_ARRAY), kept.get());
+  }
+}
+
+TEST(PictureSet, ACopyDrawsAndEncodesAsTheOriginal) {
+  // A transparent colour and a line thickness as a decoder leaves them; gd's clone drops both.
+  Picture original = white_with_black();
+  gdImageColorTransparent(original.get(), gdImageColorAllocate(original.get(), 1, 2, 3));
+  original->thick = 0;
+  const Picture copy = copy_picture(original.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy.get(), original.get());
+  EXPECT_EQ(gdImageGetTransparent(copy.get()), gdImageGetTransparent(original.get()));
+  EXPECT_EQ(copy->thick, 0);
+  int original_size = 0, copy_size = 0;
+  void* original_gif = gdImageGifPtr(original.get(), &original_size);
+  void* copy_gif = gdImageGifPtr(copy.get(), &copy_size);
+  EXPECT_EQ(std::string(static_cast<char*>(copy_gif), static_cast<std::size_t>(copy_size)),
+            std::string(static_cast<char*>(original_gif), static_cast<std::size_t>(original_size)));
+  gdFree(original_gif);
+  gdFree(copy_gif);
+}
+
+// A customized build's built-in pictures: one table for the whole process,
+// as every visit of a resident process sees it.
+Picture& builtin_seven() {
+  static Picture picture = white_with_black();
+  return picture;
+}
+gdImagePtr builtin_table(int id) { return id == 7 ? builtin_seven().get() : nullptr; }
+
+TEST(PictureSet, ColorizingUsesItsOwnCopyOfABuiltInPicture) {
+  constexpr Rgb kGold{250, 200, 0};
+  const auto visit = [](RunFixture& f, Rgb colour, Rgb drawn) {
+    f.ctx.options.debug = 1;
+    colorize_with(f, colour);
+    PictureSet pictures(f.ctx, builtin_table);
+    pictures.prepare_array_picture(true);
+    pictures.load_graphic(7);
+    ASSERT_TRUE(available(f, 7));
+    EXPECT_EQ(pixel(pictures.image(7), 1, 0), drawn);
+    pictures.release_graphic_pictures(GR_DIRECTORY, true);
+    EXPECT_EQ(pictures.image(7), nullptr);
+    // A built-in picture, colorized or not, is never reported destroyed.
+    EXPECT_EQ(f.err.str(), "TKS Debug: Using default digit `7' image.\n");
+  };
+  struct Case {
+    const char* name;
+    Rgb colour;  // kBlack: no colorizing
+    Rgb drawn;
+  };
+  const Case visits[] = {{"first colorizes", kGold, kGold},
+                         {"next does not", kBlack, kBlack},
+                         {"next colorizes otherwise", kGreen, kGreen},
+                         {"and the same again", kGreen, kGreen}};
+  for (const Case& c : visits) {
+    SCOPED_TRACE(c.name);
+    RunFixture f;
+    visit(f, c.colour, c.drawn);
+    EXPECT_EQ(pixel(builtin_seven().get(), 1, 0), kBlack);
+  }
+}
+
+TEST(PictureSet, NamesInThePictureDirectoryAreLookedAtOnce) {
+  struct Case {
+    const char* name;
+    bool available;
+    bool warned;  // "Failed to open": the name is there but cannot be read
+  };
+  const Case cases[] = {{"1.gif", true, false},     // a picture
+                        {"2.gif", false, true},     // a FIFO
+                        {"3.gif", false, true},     // a directory
+                        {"4.gif", false, false}};   // nothing at all
+  ScopedTempDir dir;
+  save_gif(solid_picture(2, 2, kRed).get(), dir.file("1.gif"));
+  ASSERT_EQ(mkfifo(dir.file("2.gif").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.file("3.gif"));
+  for (const bool resident : {false, true}) {
+    PictureCache cache;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (resident ? " in a resident process" : ""));
+      const int id = c.name[0] - '0';
+      RunFixture f;
+      f.ctx.options.warnings = 1;
+      if (resident) f.ctx.picture_cache = &cache;
+      use_file(f.ctx, GR_DIRECTORY, dir.path(), PF_GIF);
+      PictureSet pictures(f.ctx);
+      pictures.prepare_array_picture(true);
+      pictures.load_graphic(id);
+      EXPECT_EQ(available(f, id), c.available);
+      EXPECT_EQ(f.err.str().find("Failed to open digit `" + std::to_string(id) + "' picture file `" +
+                                 dir.file(c.name) + "'") != std::string::npos,
+                c.warned)
+          << f.err.str();
+    }
+    // Only the regular file is kept, under the key the directory look gave it.
+    EXPECT_EQ(cache.size(), resident ? 1u : 0u);
+    if (resident) {
+      EXPECT_NE(cache.find(*picture_file_key(dir.file("1.gif"), PF_GIF)), nullptr);
+    }
+  }
 }
 
 }  // namespace
