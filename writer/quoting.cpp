@@ -1,44 +1,17 @@
 #include "writer/quoting.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "script/lexer.h"
 #include "writer/script_writer.h"
 
 namespace tks {
 
-namespace {
-
-/// The name the system gives the file that `path` leads to, found in one look
-/// at the whole path (realpath looks at each part of it in turn); none where
-/// the system does not tell (no /proc), the file is gone, or the name lies
-/// outside this process's root.
-std::optional<std::string> name_of_opened(const std::string& path) {
-  const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  char name[PATH_MAX];
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  const ssize_t length = readlink(self.c_str(), name, sizeof name);
-  close(fd);
-  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof name || name[0] != '/') return std::nullopt;
-  const std::string_view found(name, static_cast<std::size_t>(length));
-  if (found.ends_with(" (deleted)")) return std::nullopt;
-  return std::string(found);
-}
-
-}  // namespace
-
 std::string canonical_path(std::string_view path) {
   const std::string request(path);
-  if (std::optional<std::string> name = name_of_opened(request)) return std::move(*name);
   std::unique_ptr<char, decltype(&std::free)> resolved(realpath(request.c_str(), nullptr), &std::free);
   return resolved ? std::string(resolved.get()) : request;
 }
