@@ -2,15 +2,21 @@
  * resident mode is (the same library, the same loop), doing per request the
  * least that any counter must do.
  *
- *   tks_fcgi_floor <file> <width> <height>     (a listening socket as standard input)
+ *   tks_fcgi_floor <file> <width> <height> [picture.gif]
+ *                                          (a listening socket as standard input)
  *
  * For every request: opens the file, takes the exclusive lock, reads it,
  * writes it back one byte longer or shorter than before and cuts it, then
- * answers with HTTP headers and a GIF of width x height encoded by gd. */
+ * answers with HTTP headers and a GIF of width x height encoded by gd: a
+ * pattern of eight colours, or, given a picture of that size, the picture's
+ * own colours and pixels, set one by one as the pattern's are. LZW codes a
+ * regular pattern in far fewer, cheaper steps than a counter's digits, so
+ * only the second encodes what a counter showing that picture must. */
 
 #include <fcgiapp.h>
 #include <fcntl.h>
 #include <gd.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -33,14 +39,29 @@ static int visit_file(const char* name) {
   return close(fd);
 }
 
-static int answer_picture(FCGX_Stream* out, int width, int height) {
+static gdImagePtr draw_picture(int width, int height, gdImagePtr model) {
   gdImagePtr picture = gdImageCreate(width, height);
-  if (picture == NULL) return 1;
+  if (picture == NULL) return NULL;
+  if (model != NULL) {
+    for (int i = 0; i < gdImageColorsTotal(model); ++i)
+      gdImageColorAllocate(picture, gdImageRed(model, i), gdImageGreen(model, i), gdImageBlue(model, i));
+    gdImageColorTransparent(picture, gdImageGetTransparent(model));
+    for (int x = 0; x < width; ++x) {
+      for (int y = 0; y < height; ++y) gdImageSetPixel(picture, x, y, model->pixels[y][x]);
+    }
+    return picture;
+  }
   int colours[8];
   for (int i = 0; i < 8; ++i) colours[i] = gdImageColorAllocate(picture, 32 * i, 255 - 32 * i, 128);
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) gdImageSetPixel(picture, x, y, colours[(x / 3 + y / 5) % 8]);
   }
+  return picture;
+}
+
+static int answer_picture(FCGX_Stream* out, int width, int height, gdImagePtr model) {
+  gdImagePtr picture = draw_picture(width, height, model);
+  if (picture == NULL) return 1;
   int size = 0;
   void* gif = gdImageGifPtr(picture, &size);
   gdImageDestroy(picture);
@@ -51,13 +72,27 @@ static int answer_picture(FCGX_Stream* out, int width, int height) {
   return 0;
 }
 
+static gdImagePtr read_model(const char* name, int width, int height) {
+  FILE* file = fopen(name, "rb");
+  if (file == NULL) return NULL;
+  gdImagePtr model = gdImageCreateFromGif(file);
+  fclose(file);
+  if (model != NULL && (gdImageTrueColor(model) || gdImageSX(model) != width || gdImageSY(model) != height)) {
+    gdImageDestroy(model);
+    return NULL;
+  }
+  return model;
+}
+
 int main(int argc, char** argv) {
   if (argc < 4 || FCGX_Init() != 0) return 2;
   int width = atoi(argv[2]), height = atoi(argv[3]);
+  gdImagePtr model = NULL;
+  if (argc > 4 && (model = read_model(argv[4], width, height)) == NULL) return 2;
   FCGX_Request request;
   FCGX_InitRequest(&request, 0, 0);
   while (FCGX_Accept_r(&request) >= 0) {
-    if (visit_file(argv[1]) != 0 || answer_picture(request.out, width, height) != 0) FCGX_SetExitStatus(1, request.out);
+    if (visit_file(argv[1]) != 0 || answer_picture(request.out, width, height, model) != 0) FCGX_SetExitStatus(1, request.out);
     FCGX_Finish_r(&request);
   }
   return 0;

@@ -9,8 +9,9 @@ build-bench, as bench/visits.py does), then reports:
   1. the cost of one request to a resident tickard (a plain counter) against
      the floor: a FastCGI program built the same way, with the same library,
      doing the same file work (open, flock, read, write, ftruncate) and
-     encoding a GIF of the same size with gd; requests in turns, over Unix
-     sockets, medians and the ratio;
+     encoding a GIF of the same size with gd, once a regular pattern and once
+     the counter's own picture (which LZW codes at about twice the cost);
+     requests in turns, over Unix sockets, medians and the ratios;
   2. the memory of a resident process after 1,000 and after --memory-requests
      requests (resident set and its peak);
   3. visits per second through lighttpd and nginx, with 1 and 16 clients, a
@@ -63,6 +64,10 @@ class Resident:
                                         start_new_session=True)
         listener.close()
 
+    def cpu_ns(self):
+        """Processor time the process has used so far, in nanoseconds."""
+        return int(Path(f"/proc/{self.process.pid}/schedstat").read_text().split()[0])
+
     def memory(self):
         """(resident KiB, peak resident KiB) of the process now."""
         status = Path(f"/proc/{self.process.pid}/status").read_text()
@@ -100,30 +105,44 @@ def cost_per_request(bin_dir, pix, folder, rounds):
     shutil.copy(script, probe)
     answer = subprocess.run([bin_dir / "tickard", probe], check=True, capture_output=True).stdout
     width, height = visits.gif_size(answer)
+    picture = folder / "counter.gif"
+    picture.write_bytes(answer[answer.index(b"\n\n") + 2:])
     data = folder / "floor.data"
     data.write_text(visits.PLAIN)
     params = write_params(folder, script)
+    floor = [bin_dir / "tks_fcgi_floor", data, str(width), str(height)]
     with Resident(folder, "tickard", [bin_dir / "tickard"]) as tickard, \
-            Resident(folder, "floor", [bin_dir / "tks_fcgi_floor", data, str(width), str(height)]) as floor:
+            Resident(folder, "floor", floor) as pattern_floor, \
+            Resident(folder, "picture_floor", [*floor, picture]) as picture_floor:
+        sockets = [tickard.path, pattern_floor.path, picture_floor.path]
         timer = [bin_dir / "tks_fcgi_timer"]
-        subprocess.run([*timer, "20", str(BLOCK), params, tickard.path, floor.path], check=True,
-                       stdout=subprocess.DEVNULL)
-        output = subprocess.run([*timer, str(blocks - 20), str(BLOCK), params, tickard.path,
-                                 floor.path], check=True, capture_output=True, text=True).stdout
-        times = {0: [], 1: []}
+        programs = (tickard, pattern_floor, picture_floor)
+        subprocess.run([*timer, "20", str(BLOCK), params, *sockets], check=True, stdout=subprocess.DEVNULL)
+        before = [program.cpu_ns() for program in programs]
+        output = subprocess.run([*timer, str(blocks - 20), str(BLOCK), params, *sockets], check=True,
+                                capture_output=True, text=True).stdout
+        served = (blocks - 20) * BLOCK
+        cpu = [(program.cpu_ns() - start) / served / 1000 for program, start in zip(programs, before)]
+        times = {index: [] for index in range(len(sockets))}
         for line in output.splitlines():
             index, micros, status = line.split()
             if status != "0":
                 raise RuntimeError(f"a request to program {index} failed with status {status}")
             times[int(index)].append(float(micros))
-        t, f = statistics.median(times[0]), statistics.median(times[1])
-        paired = statistics.median(a / b for a, b in zip(times[0], times[1]))
+        t, f, p = (statistics.median(times[index]) for index in range(3))
         print(f"== One request to a resident process ({width}x{height} GIF), medians of {len(times[0])} "
               "requests each, over a Unix socket")
-        print(f"  tickard {t:8.0f} us   floor {f:8.0f} us   tickard / floor = {t / f:.2f} "
-              f"(median of the ratios in turn: {paired:.2f})")
-        print(f"  resident memory (KiB, now and peak): tickard {tickard.memory()}, floor {floor.memory()}")
-    return t / f
+        print(f"  {'program':36} {'answer us':>9} {'/ floor':>8} {'in turn':>8} {'CPU us':>7} {'/ floor':>8}")
+        print(f"  {'tickard':36} {t:9.0f} {'':8} {'':8} {cpu[0]:7.0f}")
+        for name, index, median in (("floor (a pattern of eight colours)", 1, f),
+                                    ("floor (the counter's own picture)", 2, p)):
+            paired = statistics.median(a / b for a, b in zip(times[0], times[index]))
+            print(f"  {name:36} {median:9.0f} {t / median:8.2f} {paired:8.2f} {cpu[index]:7.0f} "
+                  f"{cpu[0] / cpu[index]:8.2f}")
+        print("  (answer: from the request sent to the answer read, median; in turn: median of the ratios of "
+              "requests in turn;\n   CPU: processor time of the serving process per request, from the kernel)")
+        print(f"  resident memory (KiB, now and peak): tickard {tickard.memory()}, floor {pattern_floor.memory()}")
+    return t / p
 
 
 def memory_growth(bin_dir, pix, folder, requests):
