@@ -16,8 +16,10 @@ std::size_t picture_bytes(gdImagePtr picture) {
 }  // namespace
 
 bool PictureFileKey::operator==(const PictureFileKey& other) const {
-  return path == other.path && device == other.device && inode == other.inode && size == other.size &&
-         same_time(modified, other.modified) && same_time(changed, other.changed) && format == other.format;
+  // The file's number tells most entries apart at once; names of one picture
+  // directory share all but their last few bytes.
+  return inode == other.inode && device == other.device && size == other.size && format == other.format &&
+         same_time(modified, other.modified) && same_time(changed, other.changed) && path == other.path;
 }
 
 PictureFileLook look_at_picture_file(const std::string& path, int format, bool keyed) {

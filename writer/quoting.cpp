@@ -1,5 +1,10 @@
 #include "writer/quoting.h"
 
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -10,8 +15,42 @@
 
 namespace tks {
 
+namespace {
+
+/// Whether the path has the form realpath gives: absolute, no empty, "." or
+/// ".." part, no slash at the end.
+bool in_canonical_form(std::string_view path) {
+  if (!path.starts_with('/')) return false;
+  if (path == "/") return true;
+  if (path.ends_with('/')) return false;
+  for (std::size_t at = 1; at <= path.size();) {
+    const std::size_t end = std::min(path.find('/', at), path.size());
+    const std::string_view part = path.substr(at, end - at);
+    if (part.empty() || part == "." || part == "..") return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+/// Whether the path leads to a file through no symbolic link at all: one
+/// look at the whole path, where realpath looks at each part in turn. False
+/// also where the system cannot tell (a kernel without openat2).
+bool reached_without_links(const std::string& path) {
+  open_how how{};
+  how.flags = O_PATH | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  const long fd = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+  if (fd < 0) return false;
+  close(static_cast<int>(fd));
+  return true;
+}
+
+}  // namespace
+
 std::string canonical_path(std::string_view path) {
   const std::string request(path);
+  // The stored path is mostly realpath's own answer already; that takes one look to confirm.
+  if (in_canonical_form(request) && reached_without_links(request)) return request;
   std::unique_ptr<char, decltype(&std::free)> resolved(realpath(request.c_str(), nullptr), &std::free);
   return resolved ? std::string(resolved.get()) : request;
 }

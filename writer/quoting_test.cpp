@@ -1,11 +1,14 @@
 #include "writer/quoting.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 
 #include "writer/script_writer.h"
 #include "tests/scoped_temp_dir.h"
@@ -57,6 +60,30 @@ TEST(WriteQuoted, PathIsMadeCanonical) {
   std::string out;
   write_quoted(out, (dir / "link" / ".." / "link" / "a.gif").string(), true);
   EXPECT_EQ(out, std::string("\"").append((dir / "real" / "a.gif").string()).append("\""));
+}
+
+TEST(CanonicalPath, AgreesWithRealpath) {
+  const testing::ScopedTempDir scratch("tks-quoting");
+  const std::filesystem::path dir = std::filesystem::canonical(scratch.path());
+  std::filesystem::create_directories(dir / "real" / "inner");
+  std::ofstream(dir / "real" / "a.gif") << "x";
+  std::filesystem::create_directory_symlink(dir / "real", dir / "link");
+  std::filesystem::create_symlink("real/a.gif", dir / "file-link");
+  std::filesystem::create_symlink("nowhere", dir / "dangling");
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir / "real" / "inner");
+  const std::string d = dir.string();
+  for (const std::string& path :
+       {d + "/real/a.gif", d + "/real", d + "/link/a.gif", d + "/link", d + "/link/../link/inner/..", d + "/file-link",
+        d + "//real/./a.gif", d + "/real/", d + "/pipe", std::string("../a.gif"), std::string("."), std::string("/"),
+        d + "/dangling", d + "/real/a.gif/", d + "/real/a.gif/x", d + "/missing", d + "/missing/../real",
+        std::string("")}) {
+    SCOPED_TRACE(path);
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
+    EXPECT_EQ(canonical_path(path), resolved ? std::string(resolved.get()) : path);
+  }
+  std::filesystem::current_path(before);
 }
 
 TEST(WriteQuoted, UnresolvablePathIsKeptAsWritten) {
