@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <csignal>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/run.h"
 #include "render/picture_cache.h"
@@ -82,6 +84,35 @@ int move_listening_socket(int listen_fd) {
   return moved;
 }
 
+/// The C library's setting that turns off its per-size caches of freed
+/// blocks. With them a serving process's heap grows by about 80 KiB with
+/// every tenfold more visits, as blocks they hold keep free neighbours apart;
+/// without them it stays where the first visits left it, at no cost that
+/// shows. The library reads its settings only when a program starts.
+constexpr std::string_view kFlatHeapSetting = "glibc.malloc.tcache_count=0";
+
+/// Starts the program afresh, in this same process, with that setting, when
+/// it is not already set; returns only when it cannot, and the process then
+/// serves as it is. The settings reach no visit: a visit and the commands it
+/// starts see the request's variables alone.
+void restart_with_flat_heap(const std::vector<std::string>& args) {
+  const char* current = getenv("GLIBC_TUNABLES");
+  std::string settings = current != nullptr ? current : "";
+  if (settings.find(kFlatHeapSetting) != std::string::npos) return;
+  if (!settings.empty()) settings += ':';
+  settings += kFlatHeapSetting;
+  if (setenv("GLIBC_TUNABLES", settings.c_str(), 1) != 0) return;
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv("/proc/self/exe", argv.data());
+  if (current != nullptr) {
+    setenv("GLIBC_TUNABLES", current, 1);
+  } else {
+    unsetenv("GLIBC_TUNABLES");
+  }
+}
+
 /// The directory part of an absolute script name ("/" for a script at the top).
 std::string directory_of(const std::string& name) {
   const std::size_t slash = name.rfind('/');
@@ -131,6 +162,7 @@ bool is_listening_socket(int fd) {
 }
 
 int serve_fastcgi(int listen_fd, const std::vector<std::string>& args, const Clock& clock) {
+  restart_with_flat_heap(args);
   const int socket_fd = move_listening_socket(listen_fd);
   if (socket_fd < 0 || FCGX_Init() != 0) return kCannotServe;
   g_listen_fd = socket_fd;

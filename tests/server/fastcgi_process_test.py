@@ -81,14 +81,14 @@ class ResidentProcess(unittest.TestCase):
         self.addCleanup(self.log.close)
         self.start()
 
-    def start(self, file_size_limit=None):
+    def start(self, file_size_limit=None, **extra_env):
         """Starts the resident process, stopped at the end of the test."""
         Path(self.socket_path).unlink(missing_ok=True)
         listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         listener.bind(self.socket_path)
         listener.listen(64)
         # The process's own environment, which no visit may see.
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TZ": "UTC", "TKS_PROCESS_ONLY": "process"}
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TZ": "UTC", "TKS_PROCESS_ONLY": "process", **extra_env}
         limit = None
         if file_size_limit is not None:
             def limit():
@@ -175,6 +175,17 @@ class ResidentProcess(unittest.TestCase):
         self.assertEqual(checks.stored_count(script), 6)
         self.assertEqual(self.process.wait(timeout=WAIT), 0)
 
+    def test_serves_with_the_allocator_setting_that_keeps_its_heap_flat(self):
+        # The process starts itself once more with the setting; an admin's own settings stay.
+        self.stop(self.process)
+        self.start(GLIBC_TUNABLES="glibc.malloc.check=0")
+        script = self.script("plain.tks", "#/ \"{pix}\" gif\ncount = 1\n")
+        self.assertIn(b"GIF8", self.visit(script).stdout)
+        # The library cuts the settings it has read apart where they were; both are there.
+        environ = Path(f"/proc/{self.process.pid}/environ").read_bytes()
+        self.assertIn(b"GLIBC_TUNABLES=glibc.malloc.check=0", environ)
+        self.assertIn(b"glibc.malloc.tcache_count=0", environ)
+
     def test_sigterm_while_waiting_ends_at_once(self):
         script = self.script("plain.tks", "#/ \"{pix}\" gif\ncount = 1\n")
         self.visit(script)
@@ -198,7 +209,7 @@ class ResidentProcess(unittest.TestCase):
             env = (self.work / "background.env").read_text().splitlines()
             self.assertIn(f"HTTP_X_PROBE=visit {visit}", env)
             self.assertIn(f"TKSCOUNT={visit + 1}", env)
-            self.assertFalse([line for line in env if line.startswith("TKS_PROCESS_ONLY=")])
+            self.assertFalse([line for line in env if line.startswith(("TKS_PROCESS_ONLY=", "GLIBC_TUNABLES="))])
             self.assertNotIn("socket:", (self.work / "background.fds").read_text())
         self.assertEqual(children_of(self.process.pid), [], "no child left, running or ended")
 
