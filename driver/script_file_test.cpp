@@ -227,6 +227,34 @@ TEST(ScriptFile, TheLockFollowsAReplacement) {
   EXPECT_EQ(read_file(path), "count = 3\n");
 }
 
+TEST(ScriptFile, AVisitWaitingForTheLockReadsTheTextAsTheLastRewriteLeftIt) {
+  // A script that cannot be started is rewritten in place through the held
+  // descriptor: a visit that opened it before reads all of the new text once
+  // it has the lock, whether it grew or shrank meanwhile, and nothing of the old.
+  for (const std::string& after_first : {std::string("count = 2\n"), std::string(70000, '#') + "\ncount = 2\n"}) {
+    SCOPED_TRACE(after_first.size());
+    const ScopedTempDir dir("tks-file", kReachable);
+    const fs::path path = dir / "a.tks";
+    write_file(path, "group commas\nkern 3\ncount = 1\n", fs::perms(0644));
+    ScriptFile first, waiting;
+    ASSERT_EQ(first.open(path.string()), 0);
+    ASSERT_EQ(waiting.open(path.string()), 0);
+    ASSERT_EQ(first.lock(), 0);
+    std::string text;
+    ASSERT_EQ(first.read_all(text), 0);
+    ASSERT_EQ(first.rewrite(after_first).failure, std::nullopt);
+    first.close();
+    ASSERT_EQ(waiting.lock(), 0);
+    ASSERT_EQ(waiting.read_all(text), 0);
+    EXPECT_EQ(text, after_first);
+    const RewriteResult result = waiting.rewrite("count = 3\n");
+    EXPECT_EQ(result.failure, std::nullopt);
+    EXPECT_EQ(result.way, RewriteWay::kInPlace);
+    waiting.close();
+    EXPECT_EQ(read_file(path), "count = 3\n");
+  }
+}
+
 TEST(ScriptFile, ALeftOverReplacementIsRemovedAndNothingElse) {
   const std::string stray = ScriptFile::replacement_name("a.tks");
   EXPECT_EQ(stray, ".a.tks.tickard~");
