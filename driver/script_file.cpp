@@ -251,7 +251,7 @@ bool ScriptFile::still_at_path() {
   struct stat at_path;
   // A path that cannot be looked at now is left to the rewrite to report.
   if (stat(name_.c_str(), &at_path) != 0) return true;
-  if (at_path.st_dev != held_device_ || at_path.st_ino != held_inode_) return false;
+  if (!holds(at_path)) return false;
   locked_size_ = at_path.st_size;
   return true;
 }
@@ -262,7 +262,7 @@ bool ScriptFile::take_lock_through_write_descriptor() {
   const int fd = ::open(name_.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat opened;
-  if (fstat(fd, &opened) != 0 || opened.st_dev != held_device_ || opened.st_ino != held_inode_) {
+  if (fstat(fd, &opened) != 0 || !holds(opened)) {
     ::close(fd);
     errno = EBADF;
     return false;
@@ -328,7 +328,7 @@ std::optional<std::string> ScriptFile::replacement_refusal(const struct stat& ol
                                                            const struct stat& at_path) const {
   // A new file in its place would turn the link into a file of its own.
   if (S_ISLNK(at_path.st_mode)) return std::string("its name is a symbolic link");
-  if (at_path.st_dev != held_device_ || at_path.st_ino != held_inode_) {
+  if (!holds(at_path)) {
     return std::string("another file is at its path");
   }
   // Only a start of the script as a program is refused while it is open for
@@ -389,8 +389,7 @@ std::optional<std::string> ScriptFile::replace(std::string_view text, const stru
   // Closed before it takes the script's place: a start of the script is never refused.
   if (::close(std::exchange(file.fd, -1)) != 0) return give_up(reason("closing the new file failed", errno));
   struct stat still;
-  if (fstatat(dir.fd, base.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0 || still.st_dev != held_device_ ||
-      still.st_ino != held_inode_) {
+  if (fstatat(dir.fd, base.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0 || !holds(still)) {
     return give_up("another file is at its path");
   }
   if (renameat(dir.fd, temporary.c_str(), dir.fd, base.c_str()) != 0) {
@@ -404,7 +403,7 @@ std::optional<std::string> ScriptFile::rewrite_held(std::string_view text) {
   // when no one put another file there meanwhile (an editor saving it).
   struct stat at_path;
   if (stat(name_.c_str(), &at_path) != 0) return reason("cannot open it for writing", errno);
-  if (at_path.st_dev != held_device_ || at_path.st_ino != held_inode_) {
+  if (!holds(at_path)) {
     return std::string("another file took its place while it was read");
   }
   return write_in_place(fd_, text, at_path.st_size);
@@ -418,7 +417,7 @@ std::optional<std::string> ScriptFile::rewrite_in_place(std::string_view text) {
   const int write_fd = open_for_writing(name_);
   if (write_fd < 0) return reason("cannot open it for writing", errno);
   struct stat opened;
-  if (fstat(write_fd, &opened) != 0 || opened.st_dev != held_device_ || opened.st_ino != held_inode_) {
+  if (fstat(write_fd, &opened) != 0 || !holds(opened)) {
     ::close(write_fd);
     return std::string("another file took its place while it was read");
   }

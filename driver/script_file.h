@@ -86,6 +86,8 @@ class ScriptFile {
  private:
   int open_regular(const std::string& name);
   void hold(const RegularFile& file, const std::string& name, bool writable);
+  /// Whether `st` is the status of the held file.
+  bool holds(const struct stat& st) const { return st.st_dev == held_device_ && st.st_ino == held_inode_; }
   /// Whether the path still names the held file; notes its length under the lock when it does.
   bool still_at_path();
   bool take_lock_through_write_descriptor();

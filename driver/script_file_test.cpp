@@ -203,53 +203,46 @@ TEST(ScriptFile, RewritesByReplacementOrInPlace) {
   }
 }
 
-TEST(ScriptFile, TheLockFollowsAReplacement) {
-  // A visit waiting for the lock while another replaced the script reads the new text, not the old.
-  const ScopedTempDir dir("tks-file", kReachable);
-  const fs::path path = dir / "a.tks";
-  write_file(path, "count = 1\n", fs::perms(0755));
-  ScriptFile first, waiting;
-  ASSERT_EQ(first.open(path.string()), 0);
-  ASSERT_EQ(waiting.open(path.string()), 0);
-  ASSERT_EQ(first.lock(), 0);
-  std::string text;
-  ASSERT_EQ(first.read_all(text), 0);
-  ASSERT_EQ(first.rewrite("count = 2\n").way, RewriteWay::kReplaced);
-  first.close();
-  ASSERT_EQ(waiting.lock(), 0);
-  ASSERT_EQ(waiting.read_all(text), 0);
-  EXPECT_EQ(text, "count = 2\n");
-  EXPECT_FALSE(lock_is_free(path));
-  const RewriteResult result = waiting.rewrite("count = 3\n");
-  EXPECT_EQ(result.failure, std::nullopt);
-  EXPECT_EQ(result.way, RewriteWay::kReplaced);
-  waiting.close();
-  EXPECT_EQ(read_file(path), "count = 3\n");
-}
-
-TEST(ScriptFile, AVisitWaitingForTheLockReadsTheTextAsTheLastRewriteLeftIt) {
-  // A script that cannot be started is rewritten in place through the held
-  // descriptor: a visit that opened it before reads all of the new text once
-  // it has the lock, whether it grew or shrank meanwhile, and nothing of the old.
-  for (const std::string& after_first : {std::string("count = 2\n"), std::string(70000, '#') + "\ncount = 2\n"}) {
-    SCOPED_TRACE(after_first.size());
+TEST(ScriptFile, AVisitWaitingForTheLockReadsTheTextTheLastRewriteLeft) {
+  // A visit that opened the script before another rewrote it reads all of the
+  // new text once it has the lock, and nothing of the old: when the script was
+  // replaced (the lock follows it to the new file), and when a script that
+  // cannot be started was rewritten in place through its held descriptor,
+  // grown or shrunk.
+  const struct {
+    const char* name;
+    unsigned mode;
+    std::string old_text;
+    std::string after_first;
+    RewriteWay way;
+  } cases[] = {
+      {"replaced", 0755, "count = 1\n", "count = 2\n", RewriteWay::kReplaced},
+      {"in place, shrunk", 0644, "group commas\nkern 3\ncount = 1\n", "count = 2\n", RewriteWay::kInPlace},
+      {"in place, grown", 0644, "group commas\nkern 3\ncount = 1\n", std::string(70000, '#') + "\ncount = 2\n",
+       RewriteWay::kInPlace},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     const ScopedTempDir dir("tks-file", kReachable);
     const fs::path path = dir / "a.tks";
-    write_file(path, "group commas\nkern 3\ncount = 1\n", fs::perms(0644));
+    write_file(path, c.old_text, fs::perms(c.mode));
     ScriptFile first, waiting;
     ASSERT_EQ(first.open(path.string()), 0);
     ASSERT_EQ(waiting.open(path.string()), 0);
     ASSERT_EQ(first.lock(), 0);
     std::string text;
     ASSERT_EQ(first.read_all(text), 0);
-    ASSERT_EQ(first.rewrite(after_first).failure, std::nullopt);
+    const RewriteResult first_result = first.rewrite(c.after_first);
+    ASSERT_EQ(first_result.failure, std::nullopt);
+    ASSERT_EQ(first_result.way, c.way);
     first.close();
     ASSERT_EQ(waiting.lock(), 0);
     ASSERT_EQ(waiting.read_all(text), 0);
-    EXPECT_EQ(text, after_first);
+    EXPECT_EQ(text, c.after_first);
+    EXPECT_FALSE(lock_is_free(path));
     const RewriteResult result = waiting.rewrite("count = 3\n");
     EXPECT_EQ(result.failure, std::nullopt);
-    EXPECT_EQ(result.way, RewriteWay::kInPlace);
+    EXPECT_EQ(result.way, c.way);
     waiting.close();
     EXPECT_EQ(read_file(path), "count = 3\n");
   }
