@@ -3,25 +3,21 @@
 // unlit segments glow faintly only on the strip.
 #include <array>
 
-#include "render/pixgen/column_marks.h"
-#include "render/pixgen/themes.h"
+#include "themes/column_marks.h"
+#include "themes/themes.h"
 
-namespace tks::pixgen {
+namespace tks::themes {
 
 namespace {
 
 constexpr int kHeight = 30;
 constexpr Rgb kStrip{44, 38, 36};
 constexpr Rgb kEdge{70, 62, 58};
-constexpr Rgb kUnlit{72, 42, 38};
-constexpr Rgb kLit{255, 62, 40};
-constexpr Rgb kHot{255, 170, 140};
+// Unlit segments in a grey of no hue, so that they suit the ink in any colour.
+constexpr Rgb kUnlit{66, 62, 60};
 
 std::vector<Rgb> palette() {
-  std::vector<Rgb> p = ramp(kStrip, kLit, 10);
-  for (Rgb c : ramp(kUnlit, kLit, 5)) p.push_back(c);
-  for (Rgb c : ramp(kStrip, kUnlit, 3)) p.push_back(c);
-  for (Rgb c : ramp(kLit, kHot, 3)) p.push_back(c);
+  std::vector<Rgb> p = ramp(kStrip, kUnlit, 4);
   p.push_back(kEdge);
   return p;
 }
@@ -83,42 +79,39 @@ std::array<Points, 7> segments() {
 constexpr std::array<unsigned, 10> kDigitSegments = {0x3f, 0x06, 0x5b, 0x4f, 0x66,
                                                      0x6d, 0x7d, 0x07, 0x7f, 0x6f};
 
-Picture digit(int value, bool column, const std::vector<Rgb>& colours) {
+Master digit(int value, bool column, const std::vector<Rgb>& colours) {
   Canvas c = column ? column_strip(kHeight) : strip(kDigitWidth);
   const auto all = segments();
   for (int s = 0; s < 7; ++s) {
     c.polygon(all[static_cast<std::size_t>(s)],
-              (kDigitSegments[static_cast<std::size_t>(value)] >> s) & 1 ? kLit : kUnlit);
+              (kDigitSegments[static_cast<std::size_t>(value)] >> s) & 1 ? kInk : kUnlit);
   }
   return c.finish(colours);
 }
 
-// A lit dot, with a hotter centre.
-void lamp(Canvas& c, double x, double y, double r) {
-  c.disc(x, y, r, kLit);
-  c.disc(x - 0.3, y - 0.3, r * 0.4, kHot);
-}
+// A lit dot.
+void lamp(Canvas& c, double x, double y, double r) { c.disc(x, y, r, kInk); }
 
-Picture character(int id, bool column, const std::vector<Rgb>& colours) {
+Master character(int id, bool column, const std::vector<Rgb>& colours) {
   if (column && id != GR_TIME && id != GR_ZONE) {
     constexpr double kUnit = 3;
     const int height = column_mark_height(id, kUnit);
     Canvas c = column_strip(height);
-    column_mark(c, id, kDigitWidth / 2.0, height / 2.0, kUnit, kLit);
+    column_mark(c, id, kDigitWidth / 2.0, height / 2.0, kUnit, kInk);
     return c.finish(colours);
   }
   switch (id) {
     case GR_DASH:
     case GR_MINUS: {
       Canvas c = strip(14);
-      c.polygon(across(3, 12, kMiddle), kLit);
+      c.polygon(across(3, 12, kMiddle), kInk);
       return c.finish(colours);
     }
     case GR_PLUS: {
       Canvas c = strip(16);
-      c.polygon(across(3, 14, kMiddle), kLit);
-      c.polygon(down(8.5, kMiddle - 5.5, kMiddle - 0.2), kLit);
-      c.polygon(down(8.5, kMiddle + 0.2, kMiddle + 5.5), kLit);
+      c.polygon(across(3, 14, kMiddle), kInk);
+      c.polygon(down(8.5, kMiddle - 5.5, kMiddle - 0.2), kInk);
+      c.polygon(down(8.5, kMiddle + 0.2, kMiddle + 5.5), kInk);
       return c.finish(colours);
     }
     case GR_COLON: {
@@ -129,20 +122,20 @@ Picture character(int id, bool column, const std::vector<Rgb>& colours) {
     }
     case GR_TIME: {
       Canvas c = column ? column_strip(kHeight) : strip(kDigitWidth);
-      c.polygon(across(kLeft - 0.5, kRight + 0.5, kTop), kLit);
-      c.polygon(down(10, kTop, kMiddle), kLit);
-      c.polygon(down(10, kMiddle, kBottom), kLit);
+      c.polygon(across(kLeft - 0.5, kRight + 0.5, kTop), kInk);
+      c.polygon(down(10, kTop, kMiddle), kInk);
+      c.polygon(down(10, kMiddle, kBottom), kInk);
       return c.finish(colours);
     }
     case GR_ZONE: {
       Canvas c = column ? column_strip(kHeight) : strip(kDigitWidth);
-      c.polygon(across(kLeft, kRight, kTop), kLit);
-      c.polygon(across(kLeft, kRight, kBottom), kLit);
+      c.polygon(across(kLeft, kRight, kTop), kInk);
+      c.polygon(across(kLeft, kRight, kBottom), kInk);
       c.polygon(leaned({{kRight - 2.6, kTop + 1.6},
                         {kRight - 0.4, kTop + 1.6},
                         {kLeft + 2.6, kBottom - 1.6},
                         {kLeft + 0.4, kBottom - 1.6}}),
-                kLit);
+                kInk);
       return c.finish(colours);
     }
     case GR_SPACE:
@@ -155,14 +148,14 @@ Picture character(int id, bool column, const std::vector<Rgb>& colours) {
     default: {  // comma
       Canvas c = strip(7);
       lamp(c, 3.4, kBottom - 0.8, 1.6);
-      c.polygon({{3.6, kBottom}, {5.0, kBottom - 0.6}, {3.0, kBottom + 3.2}, {2.0, kBottom + 3.2}}, kLit);
+      c.polygon({{3.6, kBottom}, {5.0, kBottom - 0.6}, {3.0, kBottom + 3.2}, {2.0, kBottom + 3.2}}, kInk);
       return c.finish(colours);
     }
   }
 }
 
 // The rounded end of the strip: head on the left, tail on the right.
-Picture end(bool head, const std::vector<Rgb>& colours) {
+Master end(bool head, const std::vector<Rgb>& colours) {
   constexpr int kWidth = 7;
   Canvas c(kWidth, kHeight);
   const double x0 = head ? 0 : -kWidth, x1 = head ? 2 * kWidth : kWidth;
@@ -172,7 +165,7 @@ Picture end(bool head, const std::vector<Rgb>& colours) {
 }
 
 // The rounded end of the strip in a column: head on top, tail below.
-Picture column_end(bool head, const std::vector<Rgb>& colours) {
+Master column_end(bool head, const std::vector<Rgb>& colours) {
   constexpr int kHeightOfEnd = 7;
   Canvas c(kDigitWidth, kHeightOfEnd);
   const double y0 = head ? 0 : -kHeightOfEnd, y1 = head ? 2 * kHeightOfEnd : kHeightOfEnd;
@@ -198,4 +191,4 @@ ThemePictures draw_led(const Fonts&) { return draw(false); }
 
 ThemePictures draw_led_column(const Fonts&) { return draw(true); }
 
-}  // namespace tks::pixgen
+}  // namespace tks::themes

@@ -1,36 +1,33 @@
-// Pixel: the characters of a five by seven dot font, every dot a bevelled
-// block of gold with a dark shadow below it to the right, so they read on
-// light and on dark pages alike.
-#include "render/pixgen/dot_font.h"
-#include "render/pixgen/themes.h"
+// Pixel: the characters of a five by seven dot font, every dot a block of
+// gold with a dark shadow below it to the right, so they read on light and on
+// dark pages alike.
+#include "themes/dot_font.h"
+#include "themes/themes.h"
 
-namespace tks::pixgen {
+namespace tks::themes {
 
 namespace {
 
 constexpr int kBlock = 3, kTop = 3, kHeight = kTop + 7 * kBlock + 3;
-constexpr Rgb kGold{255, 196, 0};
-constexpr Rgb kShine{255, 240, 150};
-constexpr Rgb kShade{214, 140, 0};
-constexpr Rgb kShadow{92, 46, 14};
+// The shadow in a dark grey of little hue, so that it suits blocks of any colour.
+constexpr Rgb kShadow{66, 58, 54};
 
-const std::vector<Rgb> kColours = {kGold, kShine, kShade, kShadow};
+const std::vector<Rgb> kColours = {kShadow};
 
 // `glyph` with one free block column on its left and its shadow on the right,
 // its top row `top` pixels down a picture `height` tall.
-Picture blocks(const DotGlyph& glyph, int top = kTop, int height = kHeight) {
+Master blocks(const DotGlyph& glyph, int top = kTop, int height = kHeight) {
   Canvas c((dot_width(glyph) + 1) * kBlock + 1, height);
   for (const bool shadow : {true, false}) {
     for_each_dot(glyph, [&](int column, int row, bool lit) {
       if (!lit) return;
-      const double x = (column + 0.5) * kBlock + (shadow ? 1 : 0), y = top + row * kBlock + (shadow ? 1 : 0);
+      // Whole pixels: a block cut clean keeps its size and leaves its shadow showing.
+      const double x = column * kBlock + 1 + (shadow ? 1 : 0), y = top + row * kBlock + (shadow ? 1 : 0);
       if (shadow) {
         c.rect(x, y, x + kBlock, y + kBlock, kShadow);
         return;
       }
-      c.rect(x, y, x + kBlock, y + kBlock, kShade);
-      c.rect(x, y, x + kBlock - 1, y + kBlock - 1, kGold);
-      c.rect(x, y, x + 1, y + 1, kShine);
+      c.rect(x, y, x + kBlock, y + kBlock, kInk);
     });
   }
   return c.finish(kColours);
@@ -45,7 +42,7 @@ const DotGlyph kCap = {"#####", "#...#"};
 const DotGlyph kCup = {"#...#", "#####"};
 
 // A column's short glyph with two pixels above and below it, the shadow included.
-Picture column_blocks(const DotGlyph& glyph) {
+Master column_blocks(const DotGlyph& glyph) {
   constexpr int kMargin = 2;
   return blocks(glyph, kMargin, static_cast<int>(glyph.size()) * kBlock + 2 * kMargin);
 }
@@ -72,4 +69,4 @@ ThemePictures draw_pixel(const Fonts&) {
   return pictures;
 }
 
-}  // namespace tks::pixgen
+}  // namespace tks::themes

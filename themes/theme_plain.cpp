@@ -1,22 +1,21 @@
 // Plain: dark bold digits on a transparent ground, for pages that bring their
-// own background; the edges are cut clean rather than blended, so no light or
-// dark fringe shows on any page colour.
-#include "render/pixgen/column_marks.h"
-#include "render/pixgen/themes.h"
+// own background; the ink is all there is, cut clean rather than blended, so
+// no light or dark fringe shows on any page colour.
+#include "themes/column_marks.h"
+#include "themes/themes.h"
 
-namespace tks::pixgen {
+namespace tks::themes {
 
 namespace {
 
 constexpr int kHeight = 28;
 constexpr double kBaseline = 24, kDigitHeight = 20;
-constexpr Rgb kInk{40, 50, 66};
 
-Picture glyph(const Fonts& fonts, const std::string& text, int width) {
+Master glyph(const Fonts& fonts, const std::string& text, int width) {
   Canvas c(width, kHeight);
   if (!text.empty() && !c.text(fonts.sans_bold, kDigitHeight, text, width / 2.0, kBaseline, kInk))
     return nullptr;
-  return c.finish({kInk});
+  return c.finish({});
 }
 
 constexpr int kDigitWidth = 17;
@@ -39,10 +38,10 @@ ThemePictures draw_plain_column(const Fonts& fonts) {
   for (int id : {GR_DASH, GR_COLON, GR_MINUS, GR_PLUS, GR_SPACE, GR_DOT, GR_COMMA}) {
     Canvas c(kDigitWidth, column_mark_height(id, kUnit));
     column_mark(c, id, kDigitWidth / 2.0, c.height() / 2.0, kUnit, kInk);
-    pictures[static_cast<std::size_t>(id)] = c.finish({kInk});
+    pictures[static_cast<std::size_t>(id)] = c.finish({});
   }
-  pictures[GR_HEAD] = Canvas(kDigitWidth, 3).finish({kInk});
-  pictures[GR_TAIL] = Canvas(kDigitWidth, 3).finish({kInk});
+  pictures[GR_HEAD] = Canvas(kDigitWidth, 3).finish({});
+  pictures[GR_TAIL] = Canvas(kDigitWidth, 3).finish({});
   return pictures;
 }
 
@@ -60,4 +59,4 @@ ThemePictures draw_plain(const Fonts& fonts) {
   return pictures;
 }
 
-}  // namespace tks::pixgen
+}  // namespace tks::themes

@@ -2,11 +2,12 @@
 // A theme as one array picture, and the script lines that cut it up again.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "render/pixgen/themes.h"
+#include "themes/themes.h"
 
-namespace tks::pixgen {
+namespace tks::themes {
 
 /// Where one Graphic sits in the array picture.
 struct ArrayPlace {
@@ -19,9 +20,11 @@ struct ArrayPlace {
 
 /// The pictures side by side in one row, in Graphic order; `places` receives
 /// their rectangles. Null when a picture is missing.
-Picture array_picture(const ThemePictures& pictures, std::vector<ArrayPlace>& places);
+Picture array_picture(const FinishedPictures& pictures, std::vector<ArrayPlace>& places);
 
-/// A script fragment that cuts every Graphic from the array picture at `array_path`.
-std::string array_script_fragment(const std::vector<ArrayPlace>& places, const std::string& array_path);
+/// The script lines that cut every Graphic from the array picture at
+/// `array_path`, a file of picture format `format`.
+std::string array_definitions(const std::vector<ArrayPlace>& places, const std::string& array_path,
+                              std::string_view format);
 
-}  // namespace tks::pixgen
+}  // namespace tks::themes

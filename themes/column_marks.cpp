@@ -1,10 +1,10 @@
-#include "render/pixgen/column_marks.h"
+#include "themes/column_marks.h"
 
 #include <cmath>
 
 #include "script/tables.h"
 
-namespace tks::pixgen {
+namespace tks::themes {
 
 namespace {
 
@@ -73,4 +73,4 @@ void column_mark(Canvas& c, int id, double cx, double cy, double unit, Rgb ink) 
   }
 }
 
-}  // namespace tks::pixgen
+}  // namespace tks::themes

@@ -1,10 +1,10 @@
-#include "render/pixgen/dot_font.h"
+#include "themes/dot_font.h"
 
 #include <array>
 
 #include "script/tables.h"
 
-namespace tks::pixgen {
+namespace tks::themes {
 
 namespace {
 
@@ -27,7 +27,7 @@ const std::array<DotGlyph, 19> kGlyphs = {{
     {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."},  // plus
     {"...", "...", "...", "...", "...", "...", "..."},                // space
     {"..", "..", "..", "..", "..", "##", "##"},                       // dot
-    {"..", "..", "..", "..", "##", ".#", "#."},                       // comma
+    {"...", "...", "...", ".##", ".##", "..#", ".#."},                // comma
 }};
 
 // Separators and signs turned for a column: the colon's dots side by side.
@@ -74,4 +74,4 @@ void for_each_dot(const DotGlyph& glyph, const std::function<void(int column, in
   }
 }
 
-}  // namespace tks::pixgen
+}  // namespace tks::themes

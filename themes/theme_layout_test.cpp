@@ -1,5 +1,6 @@
 // Every theme drawn by the built tickard at several widths, vertical and as a
-// clock, and its vertical variant in a column the same ways: the counter must
+// clock, and its vertical variant in a column the same ways, both at their own
+// size and at twice it: the counter must
 // be exactly its pictures laid end to end, none cut, overlapped or moved off
 // the common baseline or centre line.
 #include <gd.h>
@@ -133,6 +134,8 @@ struct Variant {
 const Variant kVariants[] = {
     {"", std::begin(kForms), std::end(kForms), false},
     {"vertical", std::begin(kColumnForms), std::end(kColumnForms), true},
+    {"2x", std::begin(kForms), std::end(kForms), false},
+    {"vertical/2x", std::begin(kColumnForms), std::end(kColumnForms), true},
 };
 
 std::vector<std::string> theme_names() {

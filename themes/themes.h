@@ -7,19 +7,27 @@
 #include <vector>
 
 #include "render/picture.h"
-#include "render/pixgen/canvas.h"
+#include "themes/canvas.h"
 #include "script/tables.h"
 
-namespace tks::pixgen {
+namespace tks::themes {
 
 /// The pictures of one theme, indexed by Graphic: the 19 characters, head and tail.
 inline constexpr int kThemePictureCount = GR_TAIL + 1;
-using ThemePictures = std::array<Picture, kThemePictureCount>;
+using ThemePictures = std::array<Master, kThemePictureCount>;
+
+/// The same pictures finished at one density.
+using FinishedPictures = std::array<Picture, kThemePictureCount>;
+
+/// `pictures` finished at `density`; entries are null where a picture is.
+FinishedPictures finish_all(const ThemePictures& pictures, int density);
 
 /// One theme.
 struct Theme {
   std::string_view name;     ///< its directory under the picture set
   std::string_view summary;  ///< one line for the README and the gallery
+  Rgb ink;                   ///< the ink's colour unless a script recolours it
+  bool transparent;          ///< drawn on no ground: the page shows around the ink
   /// Draws the theme; pictures are null when a font cannot be read.
   ThemePictures (*draw)(const Fonts& fonts);
   /// Draws its variant for a vertical counter: every piece one width on one
@@ -53,4 +61,4 @@ ThemePictures draw_scoreboard_column(const Fonts& fonts);
 /// The directory of a theme's vertical variant, below the theme's own.
 inline constexpr std::string_view kColumnFolder = "vertical";
 
-}  // namespace tks::pixgen
+}  // namespace tks::themes

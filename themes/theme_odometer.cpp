@@ -1,10 +1,10 @@
 // Odometer: white digits on rolling drums, shaded round, between the rails of
 // a metal bezel that runs through every picture; separators are printed on
 // the flat plate between the drums.
-#include "render/pixgen/column_marks.h"
-#include "render/pixgen/themes.h"
+#include "themes/column_marks.h"
+#include "themes/themes.h"
 
-namespace tks::pixgen {
+namespace tks::themes {
 
 namespace {
 
@@ -13,14 +13,13 @@ constexpr double kRail = 3, kBaseline = 23.5, kDigitHeight = 15;
 constexpr Rgb kDark{40, 40, 40};
 constexpr Rgb kDrumLight{96, 96, 98};
 constexpr Rgb kPlate{48, 48, 52};
-constexpr Rgb kInk{246, 246, 240};
 constexpr Rgb kRailLight{228, 230, 234};
 constexpr Rgb kRailDark{120, 122, 128};
 
 std::vector<Rgb> palette() {
-  std::vector<Rgb> p = ramp(kDark, kInk, 24);
+  std::vector<Rgb> p = ramp(kDark, kDrumLight, 14);
   for (Rgb c : ramp(kRailDark, kRailLight, 8)) p.push_back(c);
-  for (Rgb c : ramp(kPlate, kInk, 8)) p.push_back(c);
+  p.push_back(kPlate);
   return p;
 }
 
@@ -40,7 +39,7 @@ Canvas bezel(int width, bool drum) {
   return c;
 }
 
-Picture piece(const Fonts& fonts, const std::string& text, int width, bool drum,
+Master piece(const Fonts& fonts, const std::string& text, int width, bool drum,
               const std::vector<Rgb>& colours) {
   Canvas c = bezel(width, drum);
   if (!text.empty() && !c.text(fonts.condensed_bold, kDigitHeight, text, width / 2.0, kBaseline, kInk)) {
@@ -50,7 +49,7 @@ Picture piece(const Fonts& fonts, const std::string& text, int width, bool drum,
 }
 
 // The bezel's rounded end: head on the left, tail on the right.
-Picture end(bool head, const std::vector<Rgb>& colours) {
+Master end(bool head, const std::vector<Rgb>& colours) {
   constexpr int kWidth = 6;
   Canvas c(kWidth, kHeight);
   const double x0 = head ? 0 : -kWidth, x1 = head ? 2 * kWidth : kWidth;
@@ -82,7 +81,7 @@ Canvas column_bezel(int height, bool drum) {
   return c;
 }
 
-Picture column_drum(const Fonts& fonts, const std::string& text, const std::vector<Rgb>& colours) {
+Master column_drum(const Fonts& fonts, const std::string& text, const std::vector<Rgb>& colours) {
   constexpr int kDrumHeight = kHeight - 2 * static_cast<int>(kRail);
   Canvas c = column_bezel(kDrumHeight, true);
   if (!c.text(fonts.condensed_bold, kDigitHeight, text, kColumnWidth / 2.0, kBaseline - kRail, kInk))
@@ -90,7 +89,7 @@ Picture column_drum(const Fonts& fonts, const std::string& text, const std::vect
   return c.finish(colours);
 }
 
-Picture column_plate(int id, const std::vector<Rgb>& colours) {
+Master column_plate(int id, const std::vector<Rgb>& colours) {
   constexpr double kUnit = 2.5;
   const int height = column_mark_height(id, kUnit);
   Canvas c = column_bezel(height, false);
@@ -99,7 +98,7 @@ Picture column_plate(int id, const std::vector<Rgb>& colours) {
 }
 
 // The bezel's rounded end in a column: head on top, tail below.
-Picture column_end(bool head, const std::vector<Rgb>& colours) {
+Master column_end(bool head, const std::vector<Rgb>& colours) {
   constexpr int kHeightOfEnd = 6;
   Canvas c(kColumnWidth, kHeightOfEnd);
   const double y0 = head ? 0 : -kHeightOfEnd, y1 = head ? 2 * kHeightOfEnd : kHeightOfEnd;
@@ -147,4 +146,4 @@ ThemePictures draw_odometer(const Fonts& fonts) {
   return pictures;
 }
 
-}  // namespace tks::pixgen
+}  // namespace tks::themes

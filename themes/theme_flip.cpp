@@ -1,10 +1,10 @@
 // Flip cards: every digit and letter on a card of its own, split across the
-// middle like a flip clock; separators and signs stand between the cards in
-// the cards' colour, so the counter keeps its rhythm at any width.
-#include "render/pixgen/column_marks.h"
-#include "render/pixgen/themes.h"
+// middle like a flip clock; separators and signs on narrow cards of their own,
+// so they read on any page colour and keep the counter's rhythm.
+#include "themes/column_marks.h"
+#include "themes/themes.h"
 
-namespace tks::pixgen {
+namespace tks::themes {
 
 namespace {
 
@@ -12,69 +12,77 @@ constexpr int kHeight = 34, kCardWidth = 24;
 constexpr double kBaseline = 27, kDigitHeight = 20, kSplit = 17;
 constexpr Rgb kUpper{62, 62, 68};
 constexpr Rgb kLower{50, 50, 56};
-constexpr Rgb kGap{0, 0, 0};
-constexpr Rgb kInk{240, 240, 234};
+// The split line: near black, never black itself, which is the ink's entry.
+constexpr Rgb kGap{2, 0, 0};
 constexpr Rgb kSide{86, 86, 94};
 
 std::vector<Rgb> palette() {
-  std::vector<Rgb> p = ramp(kUpper, kInk, 12);
-  for (Rgb c : ramp(kLower, kInk, 12)) p.push_back(c);
+  std::vector<Rgb> p = ramp(kUpper, kLower, 3);
   for (Rgb c : ramp(kGap, kUpper, 4)) p.push_back(c);
   for (Rgb c : ramp(kSide, kUpper, 3)) p.push_back(c);
   return p;
 }
 
-// A card with `text` on it.
-Picture card(const Fonts& fonts, const std::string& text, int width, const std::vector<Rgb>& colours) {
+// An empty card `width` wide; `split` draws the line across it, over the ink.
+Canvas blank_card(int width) {
   Canvas c(width, kHeight);
   c.rounded_rect(1, 1, width - 1, kHeight - 1, 3.5, kLower);
   c.rounded_rect(1, 1, width - 1, kSplit + 1, 3.5, kUpper);
   c.rect(1, kSplit - 1, width - 1, kSplit, kUpper);
-  if (!c.text(fonts.sans_bold, kDigitHeight, text, width / 2.0, kBaseline, kInk)) return nullptr;
-  c.rect(1, kSplit, width - 1, kSplit + 1, kGap);
+  return c;
+}
+
+Master split(Canvas& c, const std::vector<Rgb>& colours) {
+  c.rect(1, kSplit, c.width() - 1, kSplit + 1, kGap);
   return c.finish(colours);
 }
 
-// A mark between the cards, in the cards' colour.
-Picture mark(int id, const std::vector<Rgb>& colours) {
+// A card with `text` on it.
+Master card(const Fonts& fonts, const std::string& text, int width, const std::vector<Rgb>& colours) {
+  Canvas c = blank_card(width);
+  if (!c.text(fonts.sans_bold, kDigitHeight, text, width / 2.0, kBaseline, kInk)) return nullptr;
+  return split(c, colours);
+}
+
+// A separator or sign on a narrow card of its own; a space is a gap.
+Master mark(int id, const std::vector<Rgb>& colours) {
   switch (id) {
     case GR_COLON: {
-      Canvas c(8, kHeight);
-      c.rounded_rect(2, 10, 6, 14, 1.2, kUpper);
-      c.rounded_rect(2, 20, 6, 24, 1.2, kLower);
-      return c.finish(colours);
+      Canvas c = blank_card(10);
+      c.rounded_rect(3.5, 9.5, 6.5, 12.5, 0.8, kInk);
+      c.rounded_rect(3.5, 21.5, 6.5, 24.5, 0.8, kInk);
+      return split(c, colours);
     }
     case GR_DASH:
     case GR_MINUS: {
-      Canvas c(12, kHeight);
-      c.rounded_rect(2, kSplit - 1.5, 10, kSplit + 1.5, 1.2, kUpper);
-      return c.finish(colours);
+      Canvas c = blank_card(id == GR_DASH ? 12 : 14);
+      c.rect(3, kSplit - 4.5, c.width() - 3, kSplit - 1.5, kInk);
+      return split(c, colours);
     }
     case GR_PLUS: {
-      Canvas c(14, kHeight);
-      c.rounded_rect(2, kSplit - 1.5, 12, kSplit + 1.5, 1.2, kUpper);
-      c.rounded_rect(5.5, kSplit - 5, 8.5, kSplit + 5, 1.2, kUpper);
-      return c.finish(colours);
+      Canvas c = blank_card(16);
+      c.rect(3, kSplit - 4.5, 13, kSplit - 1.5, kInk);
+      c.rect(6.5, kSplit - 8, 9.5, kSplit + 2, kInk);
+      return split(c, colours);
     }
     case GR_SPACE:
       return Canvas(8, kHeight).finish(colours);
     case GR_DOT: {
-      Canvas c(7, kHeight);
-      c.rounded_rect(1.5, kBaseline - 4, 5.5, kBaseline, 1.2, kLower);
-      return c.finish(colours);
+      Canvas c = blank_card(9);
+      c.rect(3, kBaseline - 3, 6, kBaseline, kInk);
+      return split(c, colours);
     }
     default: {  // comma
-      Canvas c(7, kHeight);
-      c.rounded_rect(1.5, kBaseline - 4, 5.5, kBaseline, 1.2, kLower);
-      c.polygon({{3.5, kBaseline - 1}, {5.5, kBaseline - 1}, {3.5, kBaseline + 4}, {1.8, kBaseline + 4}},
-                kLower);
-      return c.finish(colours);
+      Canvas c = blank_card(9);
+      c.rect(3, kBaseline - 3, 6, kBaseline, kInk);
+      c.polygon({{4.5, kBaseline - 1}, {6, kBaseline - 1}, {4, kBaseline + 4}, {2.6, kBaseline + 4}}, kInk);
+      return split(c, colours);
     }
   }
 }
 
 // The housing's side: head on the left, tail on the right.
-Picture side(bool head, const std::vector<Rgb>& colours) {
+Master side(bool head, const std::vector<Rgb>& colours) {
   Canvas c(6, kHeight);
   const double x0 = head ? 1 : -6, x1 = head ? 12 : 5;
   c.rounded_rect(x0, 1, x1, kHeight - 1, 3.5, kSide);
@@ -83,7 +91,7 @@ Picture side(bool head, const std::vector<Rgb>& colours) {
 }
 
 // In a column: a separator or sign on a short card of its own, a space as a gap.
-Picture column_mark_card(int id, const std::vector<Rgb>& colours) {
+Master column_mark_card(int id, const std::vector<Rgb>& colours) {
   constexpr double kUnit = 4;
   const int height = column_mark_height(id, kUnit);
   Canvas c(kCardWidth, height);
@@ -95,7 +103,7 @@ Picture column_mark_card(int id, const std::vector<Rgb>& colours) {
 }
 
 // The housing's side in a column: head on top, tail below.
-Picture column_side(bool head, const std::vector<Rgb>& colours) {
+Master column_side(bool head, const std::vector<Rgb>& colours) {
   Canvas c(kCardWidth, 6);
   const double y0 = head ? 1 : -6, y1 = head ? 12 : 5;
   c.rounded_rect(1, y0, kCardWidth - 1, y1, 3.5, kSide);
@@ -137,4 +145,4 @@ ThemePictures draw_flip(const Fonts& fonts) {
   return pictures;
 }
 
-}  // namespace tks::pixgen
+}  // namespace tks::themes

@@ -1,15 +1,23 @@
 #pragma once
 // Drawing for the picture themes: shapes and text are drawn on a true-colour
-// picture several times the final size, then reduced and mapped onto the
-// theme's own small palette, so that edges are smooth and every picture of a
-// theme shares the same colours.
+// master four times the final size, then reduced (to one or two times the
+// size) and mapped onto the theme's own small palette, so that edges are
+// smooth and every picture of a theme shares the same colours.
+//
+// A theme's ink (its digits, lit segments or lamps) is drawn in kInk and kept
+// apart from the rest: in the finished picture it is exactly one palette
+// entry, kInkEntry, with hard edges over a ground that never blends with it.
+// A script's colorize recolours the black entry of an array picture, so it
+// then recolours all of the ink and nothing else, leaving no fringe of the
+// old ink colour along the edges.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "render/picture.h"
 
-namespace tks::pixgen {
+namespace tks::themes {
 
 /// A colour of a theme.
 struct Rgb {
@@ -28,6 +36,20 @@ inline constexpr Rgb kClear{7, 17, 37};
 /// counter and a colour picked near it never reads as clear.
 inline constexpr int kClearDistance = 40;
 
+/// Paints the theme's ink rather than a colour of its own.
+inline constexpr Rgb kInk{-1, -1, -1};
+
+/// The palette entry the ink takes in a finished picture: black, the colour a
+/// script's colorize replaces.
+inline constexpr Rgb kInkEntry{0, 0, 0};
+
+/// How many times the final size a master is drawn at.
+inline constexpr int kMasterScale = 4;
+
+/// The densities a theme is finished at: its own size and twice it, for
+/// screens of two device pixels per CSS pixel.
+inline constexpr int kDensities[] = {1, 2};
+
 /// The most colours one theme may use over all its pictures, kClear included.
 inline constexpr int kThemeColourBudget = 64;
 
@@ -44,6 +66,31 @@ struct Fonts {
   std::string serif_bold;      ///< DejaVuSerif-Bold.ttf
   /// The fonts of fonts-dejavu-core in `directory`.
   static Fonts in(const std::string& directory);
+};
+
+/// A copy of `picture`, true-colour or palette like it.
+Picture duplicate(gdImagePtr picture);
+
+/// A drawn picture, ready to be finished at any density.
+class Master {
+ public:
+  Master() = default;
+  Master(std::nullptr_t) {}  // NOLINT: a drawing that failed reads as null
+  Master(SharedPicture colours, SharedPicture ink, int width, int height, std::vector<Rgb> palette)
+      : colours_(std::move(colours)), ink_(std::move(ink)), width_(width), height_(height),
+        palette_(std::move(palette)) {}
+  explicit operator bool() const { return colours_ != nullptr; }
+
+  /// The picture `density` (1 or 2) times its size: each pixel at least half
+  /// covered by ink is kInkEntry; of the rest, each at least half painted takes
+  /// the nearest colour of the palette that is neither near kClear nor
+  /// kInkEntry, and the others are kClear, the transparent colour.
+  Picture picture(int density) const;
+
+ private:
+  SharedPicture colours_, ink_;
+  int width_ = 0, height_ = 0;
+  std::vector<Rgb> palette_;
 };
 
 /// A picture being drawn. Coordinates are in final pixels (fractions allowed);
@@ -71,15 +118,18 @@ class Canvas {
   bool text(const std::string& font, double digit_height, const std::string& text, double centre_x,
             double baseline, Rgb colour);
 
-  /// The final picture: each pixel at least half covered takes the nearest
-  /// colour of `palette` that is not near kClear; the rest is kClear, the
-  /// transparent colour.
-  Picture finish(const std::vector<Rgb>& palette) const;
+  /// What has been drawn, to be finished with the colours of `palette`.
+  Master finish(const std::vector<Rgb>& palette) const;
 
  private:
   int scaled(double v) const;
+  /// Runs `draw(picture, colour)` on the layer `colour` belongs to: kInk marks
+  /// the ink layer; any other colour paints the colour layer and clears the
+  /// ink beneath it.
+  template <typename Draw>
+  void paint(Rgb colour, Draw draw);
   int width_, height_;
-  Picture big_;
+  Picture big_, ink_;
 };
 
-}  // namespace tks::pixgen
+}  // namespace tks::themes

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tks::pixgen {
+namespace tks::themes {
 
 /// One character as rows of dots, top to bottom; '#' is a dot.
 using DotGlyph = std::vector<std::string_view>;
@@ -27,4 +27,4 @@ int dot_width(const DotGlyph& glyph);
 /// Calls `dot(column, row, lit)` for every place of the glyph.
 void for_each_dot(const DotGlyph& glyph, const std::function<void(int column, int row, bool lit)>& dot);
 
-}  // namespace tks::pixgen
+}  // namespace tks::themes

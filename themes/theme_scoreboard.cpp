@@ -1,25 +1,26 @@
 // Scoreboard: characters of amber lamps on a black board framed by a grey
 // rim; the dark lamps stay faintly visible, as on a real board, and every
 // picture carries its piece of board and rim.
-#include "render/pixgen/dot_font.h"
-#include "render/pixgen/themes.h"
+#include "themes/dot_font.h"
+#include "themes/themes.h"
 
-namespace tks::pixgen {
+namespace tks::themes {
 
 namespace {
 
-constexpr double kPitch = 4, kRadius = 1.55, kTop = 5;
+constexpr double kPitch = 4, kRadius = 1.5, kTop = 5;
+// Lamps sit on pixel centres, so that a lit lamp, cut clean, is round at
+// either density.
+constexpr double kLampOffset = 0.5;
 constexpr int kHeight = 38, kRim = 2;
-constexpr Rgb kBoard{0, 0, 0};
+// The board: near black, never black itself, which is the ink's entry.
+constexpr Rgb kBoard{2, 0, 0};
 constexpr Rgb kRimColour{92, 94, 100};
-constexpr Rgb kLit{255, 178, 28};
-constexpr Rgb kGlint{255, 236, 170};
-constexpr Rgb kDark{46, 32, 20};
+// Dark lamps in a grey of no hue, so that they suit lit lamps of any colour.
+constexpr Rgb kDark{44, 44, 48};
 
 std::vector<Rgb> palette() {
-  std::vector<Rgb> p = ramp(kBoard, kLit, 10);
-  for (Rgb c : ramp(kBoard, kDark, 4)) p.push_back(c);
-  for (Rgb c : ramp(kLit, kGlint, 3)) p.push_back(c);
+  std::vector<Rgb> p = ramp(kBoard, kDark, 4);
   p.push_back(kRimColour);
   return p;
 }
@@ -33,18 +34,17 @@ Canvas board(int width) {
 }
 
 // The glyph's lamps with half a pitch of board on either side.
-Picture lamps(const DotGlyph& glyph, const std::vector<Rgb>& colours) {
+Master lamps(const DotGlyph& glyph, const std::vector<Rgb>& colours) {
   Canvas c = board(static_cast<int>((dot_width(glyph) + 1) * kPitch));
   for_each_dot(glyph, [&](int column, int row, bool lit) {
-    const double x = (column + 1) * kPitch, y = kTop + (row + 0.5) * kPitch;
-    c.disc(x, y, kRadius, lit ? kLit : kDark);
-    if (lit) c.disc(x - 0.5, y - 0.5, 0.6, kGlint);
+    const double x = (column + 1) * kPitch + kLampOffset, y = kTop + (row + 0.5) * kPitch + kLampOffset;
+    c.disc(x, y, kRadius, lit ? kInk : kDark);
   });
   return c.finish(colours);
 }
 
 // The board's rounded end: head on the left, tail on the right.
-Picture end(bool head, const std::vector<Rgb>& colours) {
+Master end(bool head, const std::vector<Rgb>& colours) {
   constexpr int kWidth = 6;
   Canvas c(kWidth, kHeight);
   const double x0 = head ? 0 : -kWidth, x1 = head ? 2 * kWidth : kWidth;
@@ -57,22 +57,21 @@ Picture end(bool head, const std::vector<Rgb>& colours) {
 // across, with half a pitch of board above and below its rows.
 constexpr int kColumnWidth = 2 * kRim + static_cast<int>(6 * kPitch);
 
-Picture column_lamps(const DotGlyph& glyph, const std::vector<Rgb>& colours) {
+Master column_lamps(const DotGlyph& glyph, const std::vector<Rgb>& colours) {
   const int height = static_cast<int>((glyph.size() + 1) * kPitch);
   Canvas c(kColumnWidth, height);
   c.rect(0, 0, kColumnWidth, height, kBoard);
   c.rect(0, 0, kRim, height, kRimColour);
   c.rect(kColumnWidth - kRim, 0, kColumnWidth, height, kRimColour);
   for_each_dot(glyph, [&](int column, int row, bool lit) {
-    const double x = kRim + (column + 1) * kPitch, y = (row + 1) * kPitch;
-    c.disc(x, y, kRadius, lit ? kLit : kDark);
-    if (lit) c.disc(x - 0.5, y - 0.5, 0.6, kGlint);
+    const double x = kRim + (column + 1) * kPitch + kLampOffset, y = (row + 1) * kPitch + kLampOffset;
+    c.disc(x, y, kRadius, lit ? kInk : kDark);
   });
   return c.finish(colours);
 }
 
 // The board's rounded end in a column: head on top, tail below.
-Picture column_end(bool head, const std::vector<Rgb>& colours) {
+Master column_end(bool head, const std::vector<Rgb>& colours) {
   constexpr int kHeightOfEnd = 6;
   Canvas c(kColumnWidth, kHeightOfEnd);
   const double y0 = head ? 0 : -kHeightOfEnd, y1 = head ? 2 * kHeightOfEnd : kHeightOfEnd;
@@ -104,4 +103,4 @@ ThemePictures draw_scoreboard(const Fonts&) {
   return pictures;
 }
 
-}  // namespace tks::pixgen
+}  // namespace tks::themes

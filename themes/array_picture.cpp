@@ -1,11 +1,11 @@
-#include "render/pixgen/array_picture.h"
+#include "themes/array_picture.h"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace tks::pixgen {
+namespace tks::themes {
 
-Picture array_picture(const ThemePictures& pictures, std::vector<ArrayPlace>& places) {
+Picture array_picture(const FinishedPictures& pictures, std::vector<ArrayPlace>& places) {
   places.clear();
   int width = 0, height = 0;
   for (int id = 0; id < kThemePictureCount; ++id) {
@@ -25,12 +25,9 @@ Picture array_picture(const ThemePictures& pictures, std::vector<ArrayPlace>& pl
   return array;
 }
 
-std::string array_script_fragment(const std::vector<ArrayPlace>& places, const std::string& array_path) {
-  std::string text =
-      "# The pictures as rectangles of one array picture: include this file,\n"
-      "# or copy its lines into a script.\n"
-      "#[ \"" +
-      array_path + "\" gif\n";
+std::string array_definitions(const std::vector<ArrayPlace>& places, const std::string& array_path,
+                              std::string_view format) {
+  std::string text = "#[ \"" + array_path + "\" " + std::string(format) + "\n";
   char line[96];
   for (const ArrayPlace& place : places) {
     std::snprintf(line, sizeof line, "#%c [%d, %d, %d, %d]\n", kDefineChars[static_cast<std::size_t>(place.id)],
@@ -40,4 +37,4 @@ std::string array_script_fragment(const std::vector<ArrayPlace>& places, const s
   return text;
 }
 
-}  // namespace tks::pixgen
+}  // namespace tks::themes
