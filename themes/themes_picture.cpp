@@ -65,10 +65,11 @@ int main(int argc, char** argv) {
   const fs::path pix = argv[2], scratch = argv[4];
   const tks::themes::Fonts fonts = tks::themes::Fonts::in(argv[3]);
   fs::create_directories(scratch);
-  constexpr int kMargin = 12, kGap = 18, kLabel = 100, kHeading = 28;
+  constexpr int kMargin = 12, kGap = 18, kLabel = 100, kHeading = 36, kNarrowest = 64;
   const int forms = static_cast<int>(std::size(kForms));
   std::vector<std::vector<tks::Picture>> rows;
-  std::vector<int> column_width(forms, 0), row_height;
+  // Every column at least as wide as its heading needs.
+  std::vector<int> column_width(forms, kNarrowest), row_height;
   for (const tks::themes::Theme& theme : tks::themes::themes()) {
     rows.emplace_back();
     int tallest = 0;
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
   int x = kMargin + kLabel;
   for (int f = 0; f < forms; ++f) {
     if (kForms[f].dark) {
-      gdImageFilledRectangle(sheet.get(), x - kGap / 2, kMargin + kHeading - kGap / 2, x + column_width[f] + kGap / 2,
+      gdImageFilledRectangle(sheet.get(), x - kGap / 2, kMargin + kHeading - 6, x + column_width[f] + kGap / 2,
                              height - kMargin + kGap / 2 - 1, gdTrueColorAlpha(31, 42, 60, 0));
     }
     // Headings in two lines at most: a long one breaks at its comma or its parenthesis.
