@@ -53,6 +53,8 @@ void clean_up(RunContext& ctx) {
 
 /// The status a web server gets for a script that cannot be opened, so its
 /// access log shows the failure: missing, refused, or the server's own fault.
+/// A server that starts a CGI program answers a missing script itself; one
+/// that hands requests to a resident process learns of it only from there.
 const char* unopenable_status_line(int error) {
   switch (error) {
     case ENOENT:
@@ -70,13 +72,13 @@ const char* unopenable_status_line(int error) {
 }
 
 /// A script that cannot be opened: the reason in perror form, then the
-/// counter drawn from the built-in defaults unless run by hand, after the
-/// status when a web server asked.
-int answer_unopenable_script(RunContext& ctx, int error) {
+/// counter drawn from the built-in defaults unless run by hand; a resident
+/// process's request (`with_status`) gets the status first.
+int answer_unopenable_script(RunContext& ctx, int error, bool with_status) {
   ctx.printer.write_system_error(*ctx.options.script_name, error);
   if (!ctx.options.local_use) {
     ctx.printer.report_debug("Attempting to produce default GIF output");
-    if (started_by_web_server(ctx.env)) ctx.out << unopenable_status_line(error);
+    if (with_status) ctx.out << unopenable_status_line(error);
     use_count_override(ctx);
     override_min_digits(ctx);
     drop_redirect_and_silence(ctx);
@@ -247,7 +249,7 @@ int run_visit(RunContext& ctx, const std::vector<std::string>& args, std::int64_
   if (const std::optional<int> status = show_version_and_usage(ctx)) return *status;
   apply_option_rules(ctx);
 
-  if (open_error != 0) return answer_unopenable_script(ctx, open_error);
+  if (open_error != 0) return answer_unopenable_script(ctx, open_error, name_given_apart);
   if (!name) text = read_standard_input(standard_input);
   const int parse_result = parse(ctx, std::move(text));
   settle_after_parse(ctx);

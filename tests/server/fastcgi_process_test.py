@@ -125,14 +125,15 @@ class ResidentProcess(unittest.TestCase):
 
     def test_answers_as_a_cgi_visit_would(self):
         counter = "#/ \"{pix}\" gif\ncount = 41\n"
-        cases = [  # (name, script text or None for a missing script, extra parameters)
-            ("picture", counter, {}),
-            ("cookie rule", "inhibit when cookie \"seen\" = \"yes\"\n" + counter, {"HTTP_COOKIE": "seen=yes"}),
-            ("redirect", "silent\nredirect \"http://www.example.com/moved.html\"\ncount = 1\n", {}),
-            ("syntax error", "frame box\ncount = 1\n", {}),
-            ("missing script", None, {}),
+        cases = [  # (name, script text or None for a missing script, extra parameters, status line)
+            ("picture", counter, {}, b""),
+            ("cookie rule", "inhibit when cookie \"seen\" = \"yes\"\n" + counter, {"HTTP_COOKIE": "seen=yes"}, b""),
+            ("redirect", "silent\nredirect \"http://www.example.com/moved.html\"\ncount = 1\n", {}, b""),
+            ("syntax error", "frame box\ncount = 1\n", {}, b""),
+            # A CGI server answers a missing script itself; a resident process says so in its status.
+            ("missing script", None, {}, b"Status: 404 Not Found\n"),
         ]
-        for name, text, extra in cases:
+        for name, text, extra, status in cases:
             with self.subTest(name):
                 resident = self.work / (name.replace(" ", "-") + ".tks")
                 cgi = self.work / "cgi" / resident.name
@@ -143,7 +144,7 @@ class ResidentProcess(unittest.TestCase):
                         self.script(path.relative_to(self.work), text)
                 answer = self.visit(resident, **extra)
                 expected = self.cgi_visit(cgi, **extra)
-                self.assertEqual(without_dates(answer.stdout), without_dates(expected.stdout))
+                self.assertEqual(without_dates(answer.stdout), status + without_dates(expected.stdout))
                 self.assertEqual(answer.stderr, expected.stderr.replace(str(cgi).encode(), str(resident).encode()))
                 self.assertEqual(answer.status, expected.returncode)
                 if text is not None:
