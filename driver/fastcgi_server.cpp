@@ -175,7 +175,11 @@ void answer(FCGX_Request& request, const std::vector<std::string>& args, const C
   // be opened, as a CGI visit of an empty name does.
   const std::string script = env.get("SCRIPT_FILENAME").value_or("");
   // A CGI visit starts in its script's directory, where a script's relative
-  // names (pictures, included files, commands) are looked up.
+  // names (pictures, included files, commands) are looked up. The directory
+  // is entered by its name on every request, not kept open for openat: a
+  // deploy that renames a folder or swaps a link over it is followed at once,
+  // and the commands a visit starts (a shell, any program) find their relative
+  // names only through the working directory. It costs one system call.
   if (script.starts_with('/')) static_cast<void>(chdir(directory_of(script).c_str()));
   // The server may show the status as a CGI program's exit status.
   FCGX_SetExitStatus(run_script_visit(args, script, out, err, env, clock, resident), request.out);
