@@ -6,8 +6,9 @@
 Builds tickard, the resident floor and the request timer in DIR (default
 build-bench, as bench/visits.py does), then reports:
 
-  1. the cost of one request to a resident tickard (a plain counter) against
-     the floor: a FastCGI program built the same way, with the same library,
+  1. the cost of one request to a resident tickard (a plain counter), at the
+     default picture time (what it learnt of a picture file trusted for 2 s)
+     and with every picture file looked at on every visit, against the floor: a FastCGI program built the same way, with the same library,
      doing the same file work (open, flock, read, write, ftruncate) and
      encoding a GIF of the same size with gd, once a regular pattern and once
      the counter's own picture (which LZW codes at about twice the cost);
@@ -40,6 +41,8 @@ sys.dont_write_bytecode = True
 import visits  # noqa: E402
 
 BLOCK = 6
+# The admin's setting of how long a resident process trusts what it learnt of a picture file.
+RECHECK = "TICKARD_PICTURE_RECHECK"
 PROGRAMS = ("driver/tickard", "bench/tks_fcgi_floor", "bench/tks_fcgi_timer")
 
 
@@ -55,13 +58,16 @@ def build(build_dir):
 class Resident:
     """A FastCGI application on a Unix socket of its own, as a context manager."""
 
-    def __init__(self, folder, name, argv):
+    def __init__(self, folder, name, argv, env=None):
+        # The picture setting only as asked: a process started without it has the default.
+        environment = {key: value for key, value in os.environ.items() if key != RECHECK}
+        environment.update(env or {})
         self.path = str(folder / f"{name}.sock")
         listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         listener.bind(self.path)
         listener.listen(128)
         self.process = subprocess.Popen(argv, stdin=listener, stdout=subprocess.DEVNULL, cwd=folder,
-                                        start_new_session=True)
+                                        start_new_session=True, env=environment)
         listener.close()
 
     def cpu_ns(self):
@@ -97,9 +103,10 @@ def write_params(folder, script):
 def cost_per_request(bin_dir, pix, folder, rounds):
     script = folder / "resident.tks"
     blocks = 20 + -(-rounds // (BLOCK - 1))
-    # The floor draws one size throughout: the count must keep its four digits through the run.
-    if blocks * BLOCK > 8999:
-        raise SystemExit("--rounds: at most 7,400 requests per program keep the count at four digits")
+    # The floor draws one size throughout: the count must keep its four digits
+    # through the run, in which both tickards count.
+    if 2 * blocks * BLOCK > 8999:
+        raise SystemExit("--rounds: at most 3,700 requests per program keep the count at four digits")
     script.write_text(visits.with_pix(visits.PLAIN, pix).replace("count = 1\n", "count = 1000\n"))
     probe = script.with_name("probe.tks")
     shutil.copy(script, probe)
@@ -111,12 +118,15 @@ def cost_per_request(bin_dir, pix, folder, rounds):
     data.write_text(visits.PLAIN)
     params = write_params(folder, script)
     floor = [bin_dir / "tks_fcgi_floor", data, str(width), str(height)]
+    names = ("tickard (pictures trusted 2 s)", "tickard (pictures looked at every visit)",
+             "floor (a pattern of eight colours)", "floor (the counter's own picture)")
     with Resident(folder, "tickard", [bin_dir / "tickard"]) as tickard, \
+            Resident(folder, "tickard0", [bin_dir / "tickard"], {RECHECK: "0"}) as tickard0, \
             Resident(folder, "floor", floor) as pattern_floor, \
             Resident(folder, "picture_floor", [*floor, picture]) as picture_floor:
-        sockets = [tickard.path, pattern_floor.path, picture_floor.path]
+        programs = (tickard, tickard0, pattern_floor, picture_floor)
+        sockets = [program.path for program in programs]
         timer = [bin_dir / "tks_fcgi_timer"]
-        programs = (tickard, pattern_floor, picture_floor)
         subprocess.run([*timer, "20", str(BLOCK), params, *sockets], check=True, stdout=subprocess.DEVNULL)
         before = [program.cpu_ns() for program in programs]
         output = subprocess.run([*timer, str(blocks - 20), str(BLOCK), params, *sockets], check=True,
@@ -129,20 +139,23 @@ def cost_per_request(bin_dir, pix, folder, rounds):
             if status != "0":
                 raise RuntimeError(f"a request to program {index} failed with status {status}")
             times[int(index)].append(float(micros))
-        t, f, p = (statistics.median(times[index]) for index in range(3))
+        medians = [statistics.median(times[index]) for index in range(len(sockets))]
         print(f"== One request to a resident process ({width}x{height} GIF), medians of {len(times[0])} "
               "requests each, over a Unix socket")
-        print(f"  {'program':36} {'answer us':>9} {'/ floor':>8} {'in turn':>8} {'CPU us':>7} {'/ floor':>8}")
-        print(f"  {'tickard':36} {t:9.0f} {'':8} {'':8} {cpu[0]:7.0f}")
-        for name, index, median in (("floor (a pattern of eight colours)", 1, f),
-                                    ("floor (the counter's own picture)", 2, p)):
-            paired = statistics.median(a / b for a, b in zip(times[0], times[index]))
-            print(f"  {name:36} {median:9.0f} {t / median:8.2f} {paired:8.2f} {cpu[index]:7.0f} "
-                  f"{cpu[0] / cpu[index]:8.2f}")
+        print(f"  {'program':62} {'answer us':>9} {'CPU us':>7}")
+        for index, name in enumerate(names):
+            print(f"  {name:62} {medians[index]:9.0f} {cpu[index]:7.0f}")
+        print(f"  {'ratio to the floor':62} {'answer':>9} {'in turn':>8} {'CPU':>7}")
+        for index in (0, 1):
+            for floor_index in (3, 2):
+                paired = statistics.median(a / b for a, b in zip(times[index], times[floor_index]))
+                label = f"{names[index].split(' (')[1][:-1]} / {names[floor_index].split(' (')[1][:-1]}"
+                print(f"  {label:62} {medians[index] / medians[floor_index]:9.2f} {paired:8.2f} "
+                      f"{cpu[index] / cpu[floor_index]:7.2f}")
         print("  (answer: from the request sent to the answer read, median; in turn: median of the ratios of "
               "requests in turn;\n   CPU: processor time of the serving process per request, from the kernel)")
         print(f"  resident memory (KiB, now and peak): tickard {tickard.memory()}, floor {pattern_floor.memory()}")
-    return t / p
+    return medians[0] / medians[3]
 
 
 def memory_growth(bin_dir, pix, folder, requests):

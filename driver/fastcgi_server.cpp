@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <csignal>
 #include <string>
@@ -17,6 +19,7 @@
 #include "render/picture_cache.h"
 #include "script/byte_sink.h"
 #include "script/environment.h"
+#include "script/printer.h"
 
 namespace tks {
 
@@ -113,6 +116,31 @@ void restart_with_flat_heap(const std::vector<std::string>& args) {
   }
 }
 
+/// Where the admin sets, in the process's own environment (no visitor's), for
+/// how many seconds what was learnt about a picture file is trusted.
+constexpr const char* kPictureRecheckVariable = "TICKARD_PICTURE_RECHECK";
+
+/// The admin's setting of kPictureRecheckVariable, or the default when there
+/// is none; a setting that is no number of seconds in range is said so on
+/// the process's standard error and the default taken.
+std::int64_t picture_recheck_seconds() {
+  const char* setting = getenv(kPictureRecheckVariable);
+  if (setting == nullptr) return kPictureRecheckSeconds;
+  const std::string_view text(setting);
+  std::int64_t seconds = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error == std::errc() && end == text.data() + text.size() && seconds >= 0 &&
+      seconds <= kMostPictureRecheckSeconds) {
+    return seconds;
+  }
+  const std::string warning = std::string("TKS Warning: Ignoring ") + kPictureRecheckVariable + "=`" +
+                              visible_text(text) + "': not a whole number of seconds from 0 to " +
+                              std::to_string(kMostPictureRecheckSeconds) + "; pictures are looked at again after " +
+                              std::to_string(kPictureRecheckSeconds) + " seconds.\n";
+  FileDescriptorSink(STDERR_FILENO, false).write(warning);
+  return kPictureRecheckSeconds;
+}
+
 /// The directory part of an absolute script name ("/" for a script at the top).
 std::string directory_of(const std::string& name) {
   const std::size_t slash = name.rfind('/');
@@ -147,7 +175,11 @@ void answer(FCGX_Request& request, const std::vector<std::string>& args, const C
   // be opened, as a CGI visit of an empty name does.
   const std::string script = env.get("SCRIPT_FILENAME").value_or("");
   // A CGI visit starts in its script's directory, where a script's relative
-  // names (pictures, included files, commands) are looked up.
+  // names (pictures, included files, commands) are looked up. The directory
+  // is entered by its name on every request, not kept open for openat: a
+  // deploy that renames a folder or swaps a link over it is followed at once,
+  // and the commands a visit starts (a shell, any program) find their relative
+  // names only through the working directory. It costs one system call.
   if (script.starts_with('/')) static_cast<void>(chdir(directory_of(script).c_str()));
   // The server may show the status as a CGI program's exit status.
   FCGX_SetExitStatus(run_script_visit(args, script, out, err, env, clock, resident), request.out);
@@ -167,7 +199,7 @@ int serve_fastcgi(int listen_fd, const std::vector<std::string>& args, const Clo
   if (socket_fd < 0 || FCGX_Init() != 0) return kCannotServe;
   g_listen_fd = socket_fd;
   install_stop_handler();
-  PictureCache pictures;
+  PictureCache pictures(kPictureCacheBytes, picture_recheck_seconds());
   const ResidentProcess resident{&pictures, catch_file_size_signal()};
   FCGX_Request request;
   if (FCGX_InitRequest(&request, socket_fd, 0) != 0) return kCannotServe;

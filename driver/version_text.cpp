@@ -58,10 +58,10 @@ std::optional<int> show_version_and_usage(RunContext& ctx) {
   if (o.show_version) {
     std::string text(version_banner());
     if (o.help_request == 0) text += version_hint();
-    ctx.printer.write_straight(text);
+    ctx.printer.write_program_text(text);
   }
   if (o.help_request == 0) return std::nullopt;
-  ctx.printer.write_straight(std::string(usage_text()));
+  ctx.printer.write_program_text(usage_text());
   if (o.help_request & kHelpAsked) return 0;
   if (o.local_use) return 3;
   return std::nullopt;

@@ -1,9 +1,11 @@
 #include "render/picture_cache.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -112,20 +114,27 @@ TEST(PictureCache, OnlyRegularFilesHaveAKeyButAnyFileExists) {
 
 TEST(PictureCache, StaysWithinItsBudgetDroppingTheLeastRecentlyUsed) {
   const testing::ScopedTempDir dir("tks-pictures");
-  PictureCache cache(3 * 100);  // three 10x10 palette pictures
   std::vector<PictureFileKey> keys;
   for (int i = 0; i < 4; ++i) {
     const fs::path path = dir / (std::to_string(i) + ".gif");
     write(path, std::to_string(i));
     keys.push_back(*picture_file_key(path.string(), 1));
   }
+  // Room for three 10x10 palette pictures under names of one length.
+  std::size_t one = 0;
+  {
+    PictureCache probe;
+    probe.keep(keys[0], square(10, 0));
+    one = probe.bytes();
+  }
+  PictureCache cache(3 * one);
   for (int i = 0; i < 3; ++i) cache.keep(keys[i], square(10, 10 + i));
   // A visit holding a picture while it is dropped keeps it whole.
   const SharedPicture held = cache.find(keys[1]);
   ASSERT_NE(cache.find(keys[2]), nullptr);
   ASSERT_NE(cache.find(keys[0]), nullptr);  // now the most recently used
   cache.keep(keys[3], square(10, 13));
-  EXPECT_EQ(cache.bytes(), 300u);
+  EXPECT_EQ(cache.bytes(), 3 * one);
   EXPECT_NE(cache.find(keys[0]), nullptr);
   EXPECT_EQ(cache.find(keys[1]), nullptr);
   EXPECT_NE(cache.find(keys[3]), nullptr);
@@ -133,9 +142,57 @@ TEST(PictureCache, StaysWithinItsBudgetDroppingTheLeastRecentlyUsed) {
   EXPECT_EQ(red_of(held.get()), 11);
   EXPECT_EQ(gif_of(held.get()), gif_of(square(10, 11).get()));
   // A picture larger than the whole budget is not kept, and drops nothing.
-  cache.keep(keys[1], square(20, 1));
+  cache.keep(keys[1], square(200, 1));
   EXPECT_EQ(cache.find(keys[1]), nullptr);
   EXPECT_EQ(cache.size(), 3u);
+}
+
+// Bytes the C library's allocator has handed out and not had back.
+std::size_t heap_in_use() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+TEST(PictureCache, HoldsItsBudgetInTheMemoryGdTakesWhateverTheShape) {
+  // gd allocates each row on its own: a picture one pixel wide takes dozens of
+  // times its pixels, and every picture a record of some 7 KiB.
+  constexpr std::size_t kBudget = 1u << 20;
+  struct Case {
+    const char* name;
+    int width, height;
+    bool true_colour;
+    int pictures;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"tallest thin", 1, 65535, false, 20, false},
+      {"tall thin", 1, 4096, false, 300, true},
+      {"tall thin, true colour", 2, 4096, true, 300, true},
+      {"wide flat", 65535, 1, false, 300, true},
+      {"wide flat, true colour", 65535, 1, true, 300, true},
+      {"many small", 1, 1, false, 300, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = heap_in_use();
+    std::size_t most = 0;
+    {
+      PictureCache cache(kBudget);
+      for (int i = 0; i < c.pictures; ++i) {
+        PictureFileKey key{"/pictures/" + std::to_string(i) + ".gif", 1, static_cast<ino_t>(i + 1)};
+        cache.keep(key, SharedPicture(c.true_colour ? gdImageCreateTrueColor(c.width, c.height)
+                                                    : gdImageCreate(c.width, c.height),
+                                      PictureDeleter()));
+        most = std::max(most, heap_in_use() - std::min(before, heap_in_use()));
+        ASSERT_LE(cache.bytes(), kBudget);
+      }
+      // What fits is still kept: the last picture, unless it alone is over the budget.
+      const PictureFileKey last{"/pictures/" + std::to_string(c.pictures - 1) + ".gif", 1,
+                                static_cast<ino_t>(c.pictures)};
+      EXPECT_EQ(cache.find(last) != nullptr, c.kept);
+    }
+    EXPECT_LE(most, kBudget);
+  }
 }
 
 }  // namespace

@@ -169,11 +169,16 @@ Text compose_picture_path(std::string_view directory, bool ends_in_slash, std::s
   return name;
 }
 
+PictureFileLook look_at_picture(RunContext& ctx, const std::string& path, int format) {
+  if (ctx.picture_cache == nullptr) return look_at_picture_file(path, format, false);
+  return ctx.picture_cache->look(path, format, ctx.clock.now);
+}
+
 SharedPicture read_picture_file(RunContext& ctx, GraphicDef& graphic, std::string_view description) {
   if (!graphic.path) return nullptr;
   // Outside a resident process nothing is kept, and the file is not looked at first.
   std::optional<PictureFileKey> key;
-  if (ctx.picture_cache != nullptr) key = picture_file_key(*graphic.path, graphic.format);
+  if (ctx.picture_cache != nullptr) key = look_at_picture(ctx, *graphic.path, graphic.format).key;
   return read_picture_file(ctx, graphic, description, key);
 }
 

@@ -17,6 +17,11 @@ inline constexpr std::size_t kPicturePathBufferSize = 1024;
 /// `ends_in_slash`; none when the name would not fit the path buffer.
 Text compose_picture_path(std::string_view directory, bool ends_in_slash, std::string_view base, int format);
 
+/// One look at the picture file `path` read as `format`: in a resident
+/// process through its cache, which may answer from a recent look and keys
+/// regular files; otherwise a plain look, unkeyed, as nothing is kept.
+PictureFileLook look_at_picture(RunContext& ctx, const std::string& path, int format);
+
 /// Reads the file at `graphic.path` by `graphic.format`, reporting as it goes,
 /// and consumes the path whatever the outcome. Null when no picture came out.
 /// In a resident process the picture may come from, and goes to, its cache:

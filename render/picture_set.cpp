@@ -45,7 +45,7 @@ struct PictureSet::Impl {
                                      kGraphics[static_cast<std::size_t>(id)].file_base, directory.format);
     if (!name) return std::nullopt;
     // One look tells both whether it is there and, for the cache, which state of which file it is.
-    PictureFileLook look = look_at_picture_file(*name, directory.format, ctx.picture_cache != nullptr);
+    PictureFileLook look = look_at_picture(ctx, *name, directory.format);
     if (!look.exists) return std::nullopt;
     return DirectoryFile{std::move(*name), std::move(look.key)};
   }

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "render/picture_cache.h"
 #include "render/picture_loading.h"
@@ -503,6 +505,66 @@ TEST(PictureSet, NamesInThePictureDirectoryAreLookedAtOnce) {
     EXPECT_EQ(cache.size(), resident ? 1u : 0u);
     if (resident) {
       EXPECT_NE(cache.find(*picture_file_key(dir.file("1.gif"), PF_GIF)), nullptr);
+    }
+  }
+}
+
+// One visit at second `now` of a counter whose pictures are all in `directory`:
+// what it draws digit 1 with, and whether it found an array picture and a background.
+struct Seen {
+  Rgb digit;
+  bool array;
+  bool background;
+  bool operator==(const Seen&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+  return os << "digit " << s.digit << (s.array ? ", array" : "") << (s.background ? ", background" : "");
+}
+Seen visit_at(PictureCache& cache, const std::string& directory, std::int64_t now) {
+  RunFixture f;
+  f.ctx.picture_cache = &cache;
+  f.ctx.clock.now = now;
+  use_file(f.ctx, GR_DIRECTORY, directory, PF_GIF);
+  PictureSet pictures(f.ctx, [](int) -> gdImagePtr { return nullptr; });
+  pictures.prepare_array_picture(false);
+  const bool array = pictures.image(GR_ARRAY) != nullptr;
+  for (GraphicDef& g : f.ctx.state.graphics) g.flags &= ~kGraphicArrayForm;
+  pictures.load_graphic(1);
+  pictures.load_graphic(GR_BACKGROUND);
+  return {pictures.image(1) != nullptr ? pixel(pictures.image(1), 0, 0) : kClear, array,
+          pictures.image(GR_BACKGROUND) != nullptr};
+}
+
+TEST(PictureSet, AResidentProcessSeesAChangedOrAddedPictureWithinItsRecheckTime) {
+  // A picture changed, an array picture and a background added, all right
+  // after a visit at second 100 learnt what was there.
+  const Seen before{kRed, false, false}, after{kGreen, true, true};
+  struct Case {
+    const char* name;
+    std::int64_t recheck_seconds;
+    std::vector<std::pair<std::int64_t, Seen>> visits;  // at second, what the visit draws
+  };
+  const Case cases[] = {
+      {"looking every visit", 0, {{100, after}}},
+      {"trusting for 2 seconds", 2, {{100, before}, {101, before}, {102, after}, {103, after}}},
+      {"trusting for 5 seconds", 5, {{104, before}, {105, after}}},
+      {"a clock gone back looks again", 5, {{99, after}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir dir;
+    save_gif(solid_picture(2, 2, kRed).get(), dir.file("1.gif"));
+    PictureCache cache(kPictureCacheBytes, c.recheck_seconds);
+    ASSERT_EQ(visit_at(cache, dir.path(), 100), before);
+    // Written apart and renamed into place, as a careful deploy does; the
+    // new picture is a new file, whatever the file system's clock.
+    save_gif(solid_picture(2, 2, kGreen).get(), dir.file("new.gif"));
+    std::filesystem::rename(dir.file("new.gif"), dir.file("1.gif"));
+    save_gif(solid_picture(20, 2, kWhite).get(), dir.file("array.gif"));
+    save_gif(solid_picture(4, 4, kWhite).get(), dir.file("bkg.gif"));
+    for (const auto& [second, seen] : c.visits) {
+      SCOPED_TRACE(second);
+      EXPECT_EQ(visit_at(cache, dir.path(), second), seen);
     }
   }
 }

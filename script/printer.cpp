@@ -17,6 +17,30 @@ std::string vformat_text(const char* format, va_list args) {
 
 }  // namespace
 
+std::string visible_text(std::string_view text) {
+  constexpr char kHex[] = "0123456789abcdef";
+  constexpr unsigned char kDelete = 0x7f;
+  std::string visible;
+  visible.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != kDelete) {
+      visible += c;
+    } else if (c == '\n') {
+      visible += "\\n";
+    } else if (c == '\r') {
+      visible += "\\r";
+    } else if (c == '\t') {
+      visible += "\\t";
+    } else {
+      visible += "\\x";
+      visible += kHex[byte >> 4];
+      visible += kHex[byte & 0xf];
+    }
+  }
+  return visible;
+}
+
 std::string format_text(const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -27,9 +51,9 @@ std::string format_text(const char* format, ...) {
 
 void Printer::print_message_prefix() {
   if (position_.include_name) {
-    err_ << *position_.include_name << ": ";
+    err_ << visible_text(*position_.include_name) << ": ";
   } else if (options_.script_name) {
-    err_ << *options_.script_name << ": ";
+    err_ << visible_text(*options_.script_name) << ": ";
   }
 }
 
@@ -38,7 +62,7 @@ void Printer::finish(const char* format, va_list args) {
     err_.flush();
     return;
   }
-  err_ << vformat_text(format, args) << ".\n";
+  err_ << visible_text(vformat_text(format, args)) << ".\n";
   err_.flush();
 }
 
@@ -64,15 +88,15 @@ void Printer::report_debug(const char* format, ...) {
 
 int Printer::report_syntax_error_token() {
   print_message_prefix();
-  err_ << "TKS Syntax error in line " << position_.line_number << ": `" << position_.token_text << "'.\n";
+  err_ << "TKS Syntax error in line " << position_.line_number << ": `" << visible_text(position_.token_text) << "'.\n";
   err_.flush();
   return 1;
 }
 
 int Printer::report_syntax_error(const char* message) {
   print_message_prefix();
-  err_ << "TKS Syntax error in line " << position_.line_number << " (`" << position_.token_text
-       << "'): " << message << ".\n";
+  err_ << "TKS Syntax error in line " << position_.line_number << " (`" << visible_text(position_.token_text)
+       << "'): " << visible_text(message) << ".\n";
   err_.flush();
   return 1;
 }
@@ -88,6 +112,13 @@ void Printer::report_parser_out_of_memory() {
 }
 
 void Printer::write_straight(const std::string& text) {
+  const bool ends_line = !text.empty() && text.back() == '\n';
+  err_ << visible_text(std::string_view(text).substr(0, text.size() - (ends_line ? 1 : 0)));
+  if (ends_line) err_ << "\n";
+  err_.flush();
+}
+
+void Printer::write_program_text(std::string_view text) {
   err_ << text;
   err_.flush();
 }

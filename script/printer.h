@@ -1,9 +1,12 @@
 #pragma once
 // The diagnostics printers. Every message of the program goes to standard
 // error through one Printer, so a test can capture it by handing in a StringSink.
+// A message is one line: whatever it names is written with its control
+// characters made visible.
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "script/byte_sink.h"
 #include "script/run_options.h"
@@ -19,6 +22,12 @@ struct SourcePosition {
 
 /// printf into a std::string.
 std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+/// `text` with every control character (and DEL) in a visible form: "\n",
+/// "\r", "\t", or "\x" and two hex digits ("\x1b"), so that a name or a
+/// visitor's text can neither end a log line nor start a forged one, nor
+/// steer a terminal. Everything else is left as it is.
+std::string visible_text(std::string_view text);
 
 class Printer {
  public:
@@ -40,8 +49,13 @@ class Printer {
   /// " Compilation aborted." (which also stops the rewrite).
   void report_parser_out_of_memory();
 
-  /// Writes text straight to standard error, for the messages that bypass the printers.
+  /// Writes one message straight to standard error, for the messages that
+  /// bypass the printers: control characters made visible, but for the
+  /// newline that ends it.
   void write_straight(const std::string& text);
+  /// Writes the program's own text (its version and usage, several lines)
+  /// to standard error as it is; never anything a name or a visitor gave.
+  void write_program_text(std::string_view text);
   /// Always: the system's text for `error` in perror's form: `name`, ": ", the
   /// reason and a newline; the reason alone when the name is empty, as perror
   /// prints it for an empty name.

@@ -315,6 +315,75 @@ class ResidentProcess(unittest.TestCase):
             self.assertEqual(script.read_bytes(), before)
         self.assertIsNone(self.process.poll(), "the process must go on serving")
 
+    def test_pictures_are_trusted_for_the_admins_time_and_the_script_never(self):
+        # The pictures change (each digit drawn as the next one) right after a
+        # first visit; then the script changes in each way an editor or a
+        # deploy changes it. The script is read anew every time; the pictures
+        # only as the admin's setting allows.
+        old, new, live = (self.work / name for name in ("pix-old", "pix-new", "pix-live"))
+        shutil.copytree(ARGS.pix, old)
+        shutil.copytree(ARGS.pix, new)
+        for digit in range(10):
+            shutil.copy(old / f"{(digit + 1) % 10}.gif", new / f"{digit}.gif")
+        drawn_by = {pictures: self.script(f"{pictures.name}.tks", f"#/ \"{pictures}\" gif\ncount = 1\n")
+                    for pictures in (old, new)}
+
+        def in_place(script, text):
+            script.write_text(text)
+
+        def renamed_over(script, text):
+            script.with_name("next.tks").write_text(text)
+            os.replace(script.with_name("next.tks"), script)
+
+        def replaced(script, text):
+            script.unlink()
+            script.write_text(text)
+
+        # Counts of the digits the first visit drew, so that every digit shown was looked at then.
+        changes = [(in_place, 110), (renamed_over, 101), (replaced, 111)]
+        for setting, pictures in (("86400", old), ("0", new)):
+            with self.subTest(TICKARD_PICTURE_RECHECK=setting):
+                self.stop(self.process)
+                self.start(TICKARD_PICTURE_RECHECK=setting)
+                shutil.rmtree(live, ignore_errors=True)
+                shutil.copytree(old, live)
+                script = self.script("live.tks", f"#/ \"{live}\" gif\ncount = 100\n")
+                first = self.visit(script).stdout.split(b"\n\n", 1)[1]
+                self.assertEqual(first, checks.render(ARGS.tickard, drawn_by[old], 100))
+                for digit in range(10):
+                    shutil.copy(new / f"{digit}.gif", live / "next.gif")
+                    os.replace(live / "next.gif", live / f"{digit}.gif")
+                for change, count in changes:
+                    with self.subTest(change.__name__):
+                        change(script, f"#/ \"{live}\" gif\ncount = {count}\n")
+                        answer = self.visit(script)
+                        self.assertEqual(answer.stdout.split(b"\n\n", 1)[1],
+                                         checks.render(ARGS.tickard, drawn_by[pictures], count))
+                        self.assertEqual(checks.stored_count(script), count + 1)
+
+    def test_a_picture_time_that_is_no_number_is_said_and_the_default_taken(self):
+        self.stop(self.process)
+        self.start(TICKARD_PICTURE_RECHECK="soon\x1b")
+        script = self.script("plain.tks", "#/ \"{pix}\" gif\ncount = 1\n")
+        self.assertIn(b"GIF8", self.visit(script).stdout)
+        self.assertIn(b"TKS Warning: Ignoring TICKARD_PICTURE_RECHECK=`soon\\x1b': not a whole number of seconds",
+                      (self.work / "tickard.out").read_bytes())
+
+    def test_a_requested_name_cannot_forge_a_line_in_the_servers_log(self):
+        # "/counters/x%0a2026/12/18%2000:00:00%20%5Bcrit%5D...tks", decoded by the server.
+        hostile = self.work / "x\n2026/12/18 00:00:00 [crit] 1#1: forged\r\x1b[2K.tks"
+        shown = str(hostile).replace("\n", "\\n").replace("\r", "\\r").replace("\x1b", "\\x1b").encode()
+        for options in ([], ["-d", "-w"]):
+            with self.subTest(options=options):
+                self.stop(self.process)
+                self.start(options=options)
+                answer = self.visit(hostile)
+                self.assertTrue(answer.stderr.startswith(shown + b": No such file or directory\n"), answer.stderr)
+                for line in answer.stderr.splitlines():
+                    self.assertTrue(line.startswith(shown + b": "), line)
+                self.assertNotIn(b"\r", answer.stderr)
+                self.assertNotIn(b"\x1b", answer.stderr)
+
 
 def main():
     global ARGS
