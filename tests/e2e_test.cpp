@@ -232,6 +232,15 @@ const std::vector<E2eCase>& background_cases() {
        .args = {"-t"},
        .input = "count = 7\nfork \"true\"\n",
        .out = kDefaultsHead + "fork \"true\"\n{stamp}\ncount = 8\nContent-Type: text/html\n\n7"},
+      {.name = "a check by hand starts no background command",
+       .script = "fork \"touch forked\"\ncount = 1\n",
+       .args = {"-lnc", "script.tks"},
+       .no_other_files = true},
+      {.name = "by hand without -n the background command runs",
+       .script = "fork \"touch forked\"\ncount = 1\n",
+       .args = {"-lc", "script.tks"},
+       .rewritten = kDefaultsHead + "fork \"touch forked\"\n{stamp}\ncount = 2\n",
+       .files = {{"forked", ""}}},
   };
   return cases;
 }
