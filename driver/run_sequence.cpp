@@ -13,6 +13,7 @@
 #include "driver/cookie_jar.h"
 #include "driver/option_words.h"
 #include "driver/script_file.h"
+#include "driver/user_name.h"
 #include "driver/version_text.h"
 #include "make/custom_defaults.h"
 #include "render/render_counter.h"
@@ -76,6 +77,13 @@ const char* unopenable_status_line(int error) {
 /// process's request (`with_status`) gets the status first.
 int answer_unopenable_script(RunContext& ctx, int error, bool with_status) {
   ctx.printer.write_system_error(*ctx.options.script_name, error);
+  if (error == EACCES || error == EPERM) {
+    // "Permission denied" alone does not say whose permission is missing.
+    const EffectiveUser user = effective_user();
+    ctx.printer.write_straight("TKS Error: The script must be readable and writable by " + user.description +
+                               ", the user tickard runs as: run `chown " + user.owner +
+                               "' on it (and `chmod u+rw'), or give that user write permission.\n");
+  }
   if (!ctx.options.local_use) {
     ctx.printer.report_debug("Attempting to produce default GIF output");
     if (with_status) ctx.out << unopenable_status_line(error);
@@ -219,7 +227,13 @@ int count_and_answer(RunContext& ctx, ScriptFile& file) {
   rewrite_script(ctx, file);
   ScriptState& s = ctx.state;
   if (s.sigma_mode) count_of(ctx) = wrap_add(s.increment, s.sigma_mean);
-  if (s.fork_command && !ctx.options.make_mode && !ctx.options.publish) start_background_command(ctx);
+  // -l with -n is an author checking a script by hand, which must change nothing.
+  const bool checking = ctx.options.local_use && ctx.options.no_compile;
+  if (s.fork_command && !ctx.options.make_mode && !ctx.options.publish && !checking) {
+    start_background_command(ctx);
+  } else if (s.fork_command && checking) {
+    ctx.printer.report_debug("Not starting the background command (`-l' with `-n')");
+  }
   draw(ctx);
   if (ctx.options.make_mode) write_custom_defaults(ctx);
   return 0;

@@ -89,6 +89,7 @@ CounterMeasure CounterLayout::measure() {
       if (!(g.flags & kGraphicUsed)) {
         pictures_.load_graphic(id);
         g.flags |= kGraphicUsed;
+        if (!(g.flags & kGraphicAvailable) && pictures_.found_no_file(id)) report_no_picture(id);
       }
       if (g.flags & kGraphicAvailable) {
         kerning += kern_between(previous, class_of(id));
@@ -135,6 +136,19 @@ void CounterLayout::report_inspector(const char* verdict) {
   if (!ctx_.printer.debug_on()) return;
   ctx_.printer.report_debug(nullptr);
   ctx_.printer.write_straight(std::string("Inspector Kern ") + verdict + "\n");
+}
+
+void CounterLayout::report_no_picture(int id) {
+  if (!ctx_.printer.warnings_on()) return;
+  const std::string description(kGraphics[static_cast<std::size_t>(id)].description);
+  const Text& directory = graphic(GR_DIRECTORY).path;
+  if (directory) {
+    ctx_.printer.report_warning("No picture for %s in the picture directory `%s'", description.c_str(),
+                                directory->c_str());
+  } else {
+    ctx_.printer.report_warning("No picture for %s (give the script a picture directory: a `#/' line)",
+                                description.c_str());
+  }
 }
 
 CounterMeasure CounterLayout::measure_with_retry() {

@@ -64,6 +64,9 @@ class CounterLayout {
   /// colons, plusses, minuses, times, zones, spaces); with none, head and tail.
   void relax_kerning();
   void report_inspector(const char* verdict);
+  /// With -w: a character of the count has no picture at all, so the counter
+  /// comes out blank where it stands (often a single pixel in all).
+  void report_no_picture(int id);
 
   RunContext& ctx_;          ///< the run: state, options and printer
   PictureSet& pictures_;     ///< loads the Graphics met while measuring

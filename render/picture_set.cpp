@@ -1,5 +1,10 @@
 #include "render/picture_set.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -29,6 +34,7 @@ struct PictureSet::Impl {
   std::array<Picture, kGraphicCount> colorized_builtin{};  ///< this run's colorized copies of them
   std::optional<Colour> colorize_builtins;                ///< set once the run colorizes
   bool directory_ends_in_slash = false;                   ///< picks the separator before a file name
+  std::array<bool, kGraphicCount> no_file{};              ///< load_graphic found no file for the Graphic
 
   std::string description(int id) const {
     return std::string(kGraphics[static_cast<std::size_t>(id)].description);
@@ -57,7 +63,28 @@ struct PictureSet::Impl {
     return read_picture_file(ctx, graphic(id), description(id));
   }
 
+  // A misspelt or unreadable picture directory leaves every character to the
+  // built-in pictures, often none at all: the author learns why under -w. Only
+  // then is the directory looked at, so a visit pays nothing for the check.
+  void check_directory() {
+    if (!ctx.printer.warnings_on()) return;
+    const std::string& dir = *graphic(GR_DIRECTORY).path;
+    struct stat status {};
+    int error = 0;
+    if (stat(dir.c_str(), &status) != 0) {
+      error = errno;
+    } else if (!S_ISDIR(status.st_mode)) {
+      error = ENOTDIR;
+    } else if (access(dir.c_str(), R_OK | X_OK) != 0) {
+      error = errno;
+    }
+    if (error == 0) return;
+    ctx.printer.report_warning("Cannot read picture directory `%s': %s (correct the `#/' line, or let the server's user read the folder)",
+                               dir.c_str(), std::strerror(error));
+  }
+
   std::optional<DirectoryFile> find_array_in_directory() {
+    check_directory();
     const GraphicDef& directory = graphic(GR_DIRECTORY);
     const std::string& dir = *directory.path;
     directory_ends_in_slash = !dir.empty() && dir.back() == '/';
@@ -137,8 +164,10 @@ void PictureSet::load_graphic(int id) {
     return;
   }
   std::optional<Impl::DirectoryFile> found;
+  impl_->no_file[static_cast<std::size_t>(id)] = false;
   if (!graphic.path) {
     found = impl_->directory_file(id);
+    impl_->no_file[static_cast<std::size_t>(id)] = !found;
     if (found) {
       graphic.path = std::move(found->name);
       graphic.format = impl_->graphic(GR_DIRECTORY).format;
@@ -158,6 +187,10 @@ void PictureSet::load_graphic(int id) {
   graphic.y = 0;
   graphic.width = gdImageSX(picture);
   graphic.height = gdImageSY(picture);
+}
+
+bool PictureSet::found_no_file(int id) const {
+  return id >= 0 && id < kGraphicCount && impl_->no_file[static_cast<std::size_t>(id)];
 }
 
 gdImagePtr PictureSet::image(int id) const {

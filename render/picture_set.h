@@ -31,6 +31,9 @@ class PictureSet {
   /// Makes Graphic `id` (0..22) available if it can: afterwards the available
   /// flag of ctx.state.graphics[id] tells, and its rectangle is valid.
   void load_graphic(int id);
+  /// Whether load_graphic found no file at all for Graphic `id`: no path of its
+  /// own (a path that failed has been reported) and none in the picture directory.
+  bool found_no_file(int id) const;
   /// The Graphic's own picture, or null (then it is drawn from the array picture).
   /// Only read from it: it may be shared with a cache, other visits or the build.
   gdImagePtr image(int id) const;

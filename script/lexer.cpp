@@ -28,6 +28,8 @@ int Lexer::next_token() {
   if (pushback_token >= 0) {
     const int code = pushback_token;
     pushback_token = -1;
+    // A token read before the watch began is no value that follows a dropped word.
+    impl_->watching = false;
     if (code > 255) return code;
     // A character is read again, under the depth in force now, so a separator
     // that ended an expression is dropped on its second reading.
@@ -36,10 +38,22 @@ int Lexer::next_token() {
   pushback_token = -1;
   for (;;) {
     const int c = impl_->next_nonblank_char();
-    if (c < 0) return TK_EOF;
-    const int token = impl_->lex_from(c);
-    if (token != kDropped) return token;
+    const unsigned start_line = ctx_.position.line_number;
+    const int token = c < 0 ? TK_EOF : impl_->lex_from(c);
+    if (token == kDropped) continue;
+    if (impl_->watching) {
+      impl_->watching = false;
+      if (impl_->dropped_since_watch && impl_->dropped_since_watch->line < start_line && token != TK_EOF)
+        value_after_dropped_word = std::move(impl_->dropped_since_watch);
+      impl_->dropped_since_watch.reset();
+    }
+    return token;
   }
+}
+
+void Lexer::watch_next_token() {
+  impl_->watching = true;
+  impl_->dropped_since_watch.reset();
 }
 
 int Lexer::next_nonblank_char() { return impl_->next_nonblank_char(); }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,19 @@ class Lexer {
 
   const std::string& token_text() const { return ctx_.position.token_text; }
   unsigned line_number() const { return ctx_.position.line_number; }
+
+  /// An unknown word the lexer dropped, where it stood.
+  struct DroppedWord {
+    std::string word;  ///< in lower case
+    unsigned line;     ///< its line in the file being read
+  };
+  /// Watches the next token read (not one un-read before): when unknown words
+  /// were dropped right before it and the token starts on a later line than
+  /// the first of them, `value_after_dropped_word` names that word. A statement whose
+  /// value is missing then does not take the next line's first word as it.
+  void watch_next_token();
+  /// Set by the watched token, as above; the parser clears it.
+  std::optional<DroppedWord> value_after_dropped_word;
 
   int pushback_token = -1;          ///< one un-read token; negative = empty
   std::int64_t token_value = 0;     ///< value of the last token that carries one

@@ -62,10 +62,16 @@ struct Lexer::Impl {
   int yield_value(const std::string& text);
   /// The token of a finished word, or kDropped.
   int classify_word();
+  /// Keeps a dropped word for the watch and, with -w, warns of it.
+  void note_dropped_word();
   /// Computes `now`, `random`, `srandom`, `pop` and `tos`.
   std::int64_t computed_value(int which);
 
   std::string& text() { return ctx.position.token_text; }
+
+  /// The first unknown word dropped since watch_next_token armed the watch.
+  std::optional<Lexer::DroppedWord> dropped_since_watch;
+  bool watching = false;  ///< the next token read is watched
 };
 
 /// A NUL byte ends a text: the bytes after it up to the token's end are read but

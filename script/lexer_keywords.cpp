@@ -1,6 +1,8 @@
 #include "script/lexer_keywords.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "script/rules.h"
 #include "script/tables.h"
@@ -151,6 +153,44 @@ const Keyword* find_keyword(std::string_view word) {
     if (keyword.word == word) return &keyword;
   }
   return nullptr;
+}
+
+namespace {
+
+/// Letters to insert, delete or change to turn `a` into `b`.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+}  // namespace
+
+std::string_view nearest_keyword(std::string_view word) {
+  constexpr std::size_t kShortestGuessed = 4;
+  constexpr std::size_t kMostEdits = 2;
+  if (word.size() < kShortestGuessed) return {};
+  std::string_view best;
+  std::size_t best_distance = kMostEdits + 1;
+  for (const Keyword& keyword : kKeywords) {
+    if (keyword.word.size() < kShortestGuessed) continue;
+    const std::size_t distance = edit_distance(word, keyword.word);
+    // About a third of the word may be wrong, so that a guess stays a near miss.
+    if (distance < best_distance && distance * 3 <= word.size() + 1) {
+      best = keyword.word;
+      best_distance = distance;
+    }
+  }
+  return best;
 }
 
 }  // namespace tks

@@ -27,4 +27,9 @@ struct Keyword {
 /// The entry for a lower-case word, or nullptr when the word is not known.
 const Keyword* find_keyword(std::string_view word);
 
+/// The known word that `word` most likely misspells (a letter or two wrong,
+/// missing or extra), or an empty view when none is that close. Short words
+/// get no guess: prose such as `it` or `the` is dropped on purpose.
+std::string_view nearest_keyword(std::string_view word);
+
 }  // namespace tks

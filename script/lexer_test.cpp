@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "script/lexer_keywords.h"
 #include "script/lexer_test_support.h"
 
 namespace tks {
@@ -505,6 +506,42 @@ TEST(Lexer, SignedRandomMayBeNegative) {
   ASSERT_NE(seed >> 63, 0u);
   EXPECT_EQ(read_one(run), (Seen{TK_NUMBER, "srandom", static_cast<std::int64_t>(seed), 1}));
   EXPECT_LT(static_cast<std::int64_t>(seed), 0);
+}
+
+TEST(Lexer, UnknownWordsAreDroppedWithAWarningThatGuessesTheKeyword) {
+  const std::string script = "frame buttton\nmindigts 7 inhibit when cooky\nReset it Dayly";
+  LexerRun quiet(script);
+  const std::vector<Seen> tokens = read_all(quiet);
+  EXPECT_EQ(quiet.err.str(), "");
+
+  LexerRun checked(script);
+  checked.ctx.options.warnings = 1;
+  // The same tokens: a warning changes nothing of what is read.
+  EXPECT_EQ(read_all(checked), tokens);
+  EXPECT_EQ(checked.err.str(),
+            "TKS Warning (line 1): Ignoring unknown word `buttton' (did you mean `button'?).\n"
+            "TKS Warning (line 2): Ignoring unknown word `mindigts' (did you mean `mindigits'?).\n"
+            "TKS Warning (line 2): Ignoring unknown word `cooky' (did you mean `cookie'?).\n"
+            "TKS Warning (line 3): Ignoring unknown word `it'.\n"
+            "TKS Warning (line 3): Ignoring unknown word `dayly' (did you mean `daily'?).\n");
+}
+
+TEST(Lexer, NearestKeywordGuessesOnlyNearMissesOfLongEnoughWords) {
+  struct Guess {
+    const char* word;
+    const char* keyword;
+  };
+  for (const Guess& g : std::vector<Guess>{{"buttton", "button"},
+                                           {"mindigts", "mindigits"},
+                                           {"cooky", "cookie"},
+                                           {"incremnet", "increment"},
+                                           {"fram", "frame"},
+                                           {"the", ""},
+                                           {"starting", ""},
+                                           {"visitors", ""},
+                                           {"zzzzzzzzzz", ""}}) {
+    EXPECT_EQ(nearest_keyword(g.word), g.keyword) << g.word;
+  }
 }
 
 }  // namespace

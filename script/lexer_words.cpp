@@ -29,7 +29,10 @@ int Lexer::Impl::read_word(int c) {
 
 int Lexer::Impl::classify_word() {
   const Keyword* keyword = find_keyword(text());
-  if (keyword == nullptr) return kDropped;
+  if (keyword == nullptr) {
+    note_dropped_word();
+    return kDropped;
+  }
   switch (keyword->kind) {
     case KK_PLAIN:
       break;
@@ -41,6 +44,22 @@ int Lexer::Impl::classify_word() {
       break;
   }
   return keyword->token;
+}
+
+void Lexer::Impl::note_dropped_word() {
+  const std::string& word = text();
+  // The first one counts: it stands on the statement's own line.
+  if (watching && !dropped_since_watch) dropped_since_watch = Lexer::DroppedWord{word, ctx.position.line_number};
+  // Prose words are dropped on purpose; a misspelt keyword is dropped the same
+  // way, so an author checking a script with -w sees every one.
+  if (!ctx.printer.warnings_on()) return;
+  const std::string_view guess = nearest_keyword(word);
+  if (guess.empty()) {
+    ctx.printer.report_warning("Ignoring unknown word `%s'", word.c_str());
+  } else {
+    ctx.printer.report_warning("Ignoring unknown word `%s' (did you mean `%s'?)", word.c_str(),
+                               std::string(guess).c_str());
+  }
 }
 
 std::int64_t Lexer::Impl::computed_value(int which) {

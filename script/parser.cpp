@@ -18,7 +18,8 @@ constexpr ColourFields kInvisFields = {&ScriptState::invis_red, &ScriptState::in
 
 int parse_script(RunContext& ctx, Lexer& lexer) {
   Parser parser(ctx, lexer);
-  return parser.parse_block() == PR_DONE ? 0 : 1;
+  const ParseResult result = parser.parse_block();
+  return result == PR_DONE && !parser.value_after_unknown_word ? 0 : 1;
 }
 
 // clang-format off
@@ -97,8 +98,29 @@ ParseResult Parser::parse_statement() {
 // clang-format on
 
 ValueRead Parser::read_value() {
+  lexer_.watch_next_token();
   const int token = evaluator_.evaluate_expression();
-  return {token, token == TK_NUMBER ? evaluator_.value() : 0};
+  const ValueRead value{token, token == TK_NUMBER ? evaluator_.value() : 0};
+  // Anything else that follows is no value, and the statement reports it itself.
+  if (lexer_.value_after_dropped_word && value.is_amount()) report_value_after_unknown_word();
+  lexer_.value_after_dropped_word.reset();
+  return value;
+}
+
+void Parser::report_value_after_unknown_word() {
+  const Lexer::DroppedWord dropped = std::move(*lexer_.value_after_dropped_word);
+  lexer_.value_after_dropped_word.reset();
+  // `frame buttton` above `mindigts 7` would read as `frame 7`, and the rewrite
+  // would then lose both lines: the script fails to parse and is kept as it is.
+  value_after_unknown_word = true;
+  SourcePosition& position = ctx_.position;
+  const unsigned line = position.line_number;
+  std::string token_text = position.token_text;
+  position.line_number = dropped.line;
+  position.token_text = dropped.word;
+  ctx_.printer.report_syntax_error("Unknown word where a value belongs; the script is left unchanged");
+  position.line_number = line;
+  position.token_text = std::move(token_text);
 }
 
 Text Parser::copy_token_text(int line_offset) {

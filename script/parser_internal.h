@@ -59,6 +59,9 @@ class Parser {
   int open_bodies = 0;  ///< bodies of if/tri/array being read; only its zero-ness is tested
   int block_depth = 0;  ///< `begin` blocks open
   int nesting = 0;      ///< blocks and bodies on the parser's own call stack
+  /// A statement's value stood on the line after an unknown word (a misspelt
+  /// keyword or value); the parse then fails, so the script is not rewritten.
+  bool value_after_unknown_word = false;
 
  private:
   // --- Shared helpers (parser.cpp) ---
@@ -69,6 +72,8 @@ class Parser {
   static bool is_none_or_default(int token) { return token == TK_NONE || token == TK_DEFAULT; }
   /// One expression, or the token that stood in its place.
   ValueRead read_value();
+  /// Reports the unknown word that left a value to the next line.
+  void report_value_after_unknown_word();
   /// The token's text as the script's string (cut at a NUL byte); nullopt when
   /// memory ran out, which is reported. `line_offset` corrects the reported line.
   Text copy_token_text(int line_offset = 0);

@@ -11,6 +11,7 @@ using testing::run_script_cases;
 using testing::run_statement_cases;
 using testing::syntax_error;
 using testing::token_error;
+using testing::warning;
 
 TEST(Parser, EmptyScriptLeavesTheDefaults) {
   run_script_cases({
@@ -43,7 +44,10 @@ TEST(Parser, FreeFormScripts) {
          s.kern.fill(1);
          s.reset = 3;
        },
-       token_error("!")},
+       // Prose words are dropped; with -w each is named.
+       warning("Ignoring unknown word `it'") + warning("Ignoring unknown word `by'") +
+           warning("Ignoring unknown word `it'") + warning("Ignoring unknown word `by'") +
+           warning("Ignoring unknown word `it'") + token_error("!")},
       {"keywords in any case", "TRANS Frame BOX",
        [](ScriptState& s) {
          s.trans = 1;
@@ -85,6 +89,36 @@ TEST(Parser, ParseScriptReportsWhetherTheScriptParsedToItsEnd) {
        syntax_error("frame", "Unexpected end of file"), 1},
       {"statements after a cut-off one are never read", "frame", nullptr,
        syntax_error("frame", "Unexpected end of file"), 1},
+  });
+}
+
+TEST(Parser, AValueTakenFromTheLineAfterAnUnknownWordFailsTheParse) {
+  // The parse fails so that the rewrite never drops the author's lines.
+  const std::string left_unchanged = "Unknown word where a value belongs; the script is left unchanged";
+  run_script_cases({
+      {"misspelt frame style above a misspelt statement", "frame buttton\nmindigts 7\ncount = 1",
+       [](ScriptState& s) {
+         s.frame = FS_POPUP;
+         s.vars[kVarCount] = 1;
+       },
+       warning("Ignoring unknown word `buttton' (did you mean `button'?)") +
+           warning("Ignoring unknown word `mindigts' (did you mean `mindigits'?)", 2) +
+           syntax_error("buttton", left_unchanged) + warning("Overriding `frame 7' with `frame popup'", 3),
+       1},
+      {"a whole assignment taken as the value", "mindigits sevn\ncount = 5",
+       nullptr, warning("Ignoring unknown word `sevn'") + syntax_error("sevn", left_unchanged), 1},
+      {"none on the next line", "pad lots\nnone", nullptr,
+       warning("Ignoring unknown word `lots' (did you mean `dots'?)") + syntax_error("lots", left_unchanged), 1},
+      {"value on the same line", "frame buttton 3", [](ScriptState& s) { s.frame = FS_DEFAULTBUTTON; },
+       warning("Ignoring unknown word `buttton' (did you mean `button'?)")},
+      {"value on the next line without an unknown word", "frame\n3",
+       [](ScriptState& s) { s.frame = FS_DEFAULTBUTTON; }},
+      {"a statement on the next line is no value", "frame buttton\npad 3",
+       [](ScriptState& s) { s.pad_top = s.pad_bottom = s.pad_left = s.pad_right = 3; },
+       warning("Ignoring unknown word `buttton' (did you mean `button'?)") +
+           syntax_error("pad", "Expected frame type", 2)},
+      {"an unknown word inside the value", "count = 1 +\nsome 2", [](ScriptState& s) { s.vars[kVarCount] = 3; },
+       warning("Ignoring unknown word `some'", 2)},
   });
 }
 

@@ -50,6 +50,12 @@ const std::string kUsage = join_lines({
     "\tUsing capital letters turns an option OFF (default).",
 });
 
+// A script the visit's user may not write: the reason, then who needs what.
+const std::string kPermissionDenied =
+    "script.tks: Permission denied\n"
+    "TKS Error: The script must be readable and writable by nobody (uid 65534), the user tickard runs as: run "
+    "`chown nobody' on it (and `chmod u+rw'), or give that user write permission.\n";
+
 const std::string kBanner = join_lines({
     "TKS (Tallyscript), v.3.0:",
     "",
@@ -130,14 +136,14 @@ const std::vector<E2eCase>& script_file_cases() {
        .script = "count = 5\n",
        .args = {"-l", "script.tks"},
        .status = 2,
-       .err = "script.tks: Permission denied\n",
+       .err = kPermissionDenied,
        .script_mode = 0444,
        .as_other_user = true},
       {.name = "unwritable script for a web server",
        .script = "count = 5\n",
        .args = {"script.tks"},
        .status = 2,
-       .err = "script.tks: Permission denied\n",
+       .err = kPermissionDenied,
        .script_mode = 0444,
        .as_other_user = true,
        .out_is_default_output = true},
@@ -146,21 +152,21 @@ const std::vector<E2eCase>& script_file_cases() {
        .args = {"-t", "script.tks"},
        .status = 2,
        .out = "Content-Type: text/html\n\n0",
-       .err = "script.tks: Permission denied\n",
+       .err = kPermissionDenied,
        .script_mode = 0444,
        .as_other_user = true},
       {.name = "unwritable script is refused even when not rewritten",
        .script = "count = 5\n",
        .args = {"-n", "-l", "script.tks"},
        .status = 2,
-       .err = "script.tks: Permission denied\n",
+       .err = kPermissionDenied,
        .script_mode = 0444,
        .as_other_user = true},
       {.name = "unreadable script",
        .script = "count = 5\n",
        .args = {"-l", "script.tks"},
        .status = 2,
-       .err = "script.tks: Permission denied\n",
+       .err = kPermissionDenied,
        .script_mode = 0200,
        .as_other_user = true},
   };
@@ -226,6 +232,15 @@ const std::vector<E2eCase>& background_cases() {
        .args = {"-t"},
        .input = "count = 7\nfork \"true\"\n",
        .out = kDefaultsHead + "fork \"true\"\n{stamp}\ncount = 8\nContent-Type: text/html\n\n7"},
+      {.name = "a check by hand starts no background command",
+       .script = "fork \"touch forked\"\ncount = 1\n",
+       .args = {"-lnc", "script.tks"},
+       .no_other_files = true},
+      {.name = "by hand without -n the background command runs",
+       .script = "fork \"touch forked\"\ncount = 1\n",
+       .args = {"-lc", "script.tks"},
+       .rewritten = kDefaultsHead + "fork \"touch forked\"\n{stamp}\ncount = 2\n",
+       .files = {{"forked", ""}}},
   };
   return cases;
 }

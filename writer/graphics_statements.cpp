@@ -3,6 +3,7 @@
 // the colours and transparency the pictures are drawn with.
 
 #include "script/tables.h"
+#include "writer/quoting.h"
 #include "writer/block_texts.h"
 #include "writer/statements.h"
 
@@ -24,7 +25,11 @@ void write_definition(WriteSession& w, int g) {
     return;
   }
   w.putf("#%c ", define_char);
-  w.put_quoted(*def.path, /*as_path=*/true);
+  if (w.publish && g == GR_DIRECTORY && !def.path->empty()) {
+    w.put_quoted(storable_path(published_directory(*def.path), *def.path));
+  } else {
+    w.put_quoted(*def.path, /*as_path=*/true);
+  }
   const int format = def.format >= PF_GIF && def.format <= PF_XBM ? def.format : PF_GIF;
   w.putf(" %s\n", std::string(kPictureFormatNames[format]).c_str());
 }

@@ -67,6 +67,20 @@ std::string published_path(std::string_view path) {
   return moved;
 }
 
+std::string published_directory(std::string_view path) {
+  // Moving a directory's last name, as published_path does for a file, would
+  // name a folder inside the default one (".../pix/pix") that no install has.
+  constexpr std::string_view kInstalledPictures = "/share/tickard/pix";
+  std::string moved(kDefaultPictureDirectory);
+  const size_t at = path.find(kInstalledPictures);
+  if (at == std::string_view::npos) return moved;
+  std::string_view theme = path.substr(at + kInstalledPictures.size());
+  if (!theme.empty() && theme.front() != '/') return moved;
+  while (!theme.empty() && theme.back() == '/') theme.remove_suffix(1);
+  moved += theme;
+  return moved;
+}
+
 std::string storable_path(std::string preferred, std::string_view given) {
   // A longer form would lose its closing quote, and the format after it, when read back.
   return preferred.size() <= kClosedStringLimit ? preferred : std::string(given);

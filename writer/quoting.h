@@ -22,6 +22,11 @@ std::string storable_path(std::string preferred, std::string_view given);
 /// the path's last "/" and what follows it ("/" and the whole path when it has none).
 std::string published_path(std::string_view path);
 
+/// A picture directory as a published script names it: a theme of an installed
+/// tickard (a path through share/tickard/pix) as the same theme under the
+/// default picture directory, any other directory as the default directory itself.
+std::string published_directory(std::string_view path);
+
 /// Appends the text between double quotes, a backslash before every quote and
 /// backslash; returns the bytes appended. It is written as it will read back:
 /// a newline (which would end the string) and a tab as a blank, nothing from

@@ -123,5 +123,22 @@ TEST(PublishedPath, MovedIntoTheDefaultPictureDirectory) {
   }
 }
 
+TEST(PublishedDirectory, AnInstalledThemeStaysAndAnyOtherFolderBecomesTheDefault) {
+  const QuoteCase cases[] = {
+      {"the default directory itself", "/usr/local/share/tickard/pix", "/usr/local/share/tickard/pix"},
+      {"with a trailing slash", "/usr/local/share/tickard/pix/", "/usr/local/share/tickard/pix"},
+      {"a theme", "/usr/local/share/tickard/pix/led", "/usr/local/share/tickard/pix/led"},
+      {"a theme under another prefix", "/opt/tickard/share/tickard/pix/led/vertical/",
+       "/usr/local/share/tickard/pix/led/vertical"},
+      {"a folder of the site's own", "/home/me/pix", "/usr/local/share/tickard/pix"},
+      {"a name that only starts alike", "/opt/share/tickard/pixels", "/usr/local/share/tickard/pix"},
+      {"a relative folder", "pix", "/usr/local/share/tickard/pix"},
+  };
+  for (const QuoteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(published_directory(c.text), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace tks

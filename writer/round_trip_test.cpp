@@ -135,7 +135,7 @@ ScriptState published_view(const ScriptState& s) {
       def.path.reset();
       def.format = PF_UNSET;
     } else if (by_path) {
-      def.path = published_path(*def.path);
+      def.path = g == GR_DIRECTORY ? published_directory(*def.path) : published_path(*def.path);
       def.x = def.y = def.width = def.height = 0;
     } else {
       def = GraphicDef{};

@@ -66,10 +66,23 @@ std::string notes(const RunContext& ctx) {
   return text;
 }
 
+// The options of the script's own "#!" line (a clock's -m, a text counter's
+// -t), which decide what the sample shows; "" when it has none.
+std::string shebang_options(const RunContext& ctx) {
+  const Text& shebang = ctx.state.shebang;
+  if (!shebang) return "";
+  const std::string& line = *shebang;
+  const size_t blank = line.find_first_of(" \t");
+  if (blank == std::string::npos) return "";
+  const size_t options = line.find_first_not_of(" \t", blank);
+  if (options == std::string::npos) return "";
+  return " " + line.substr(options);
+}
+
 }  // namespace
 
 std::string sample_header(const RunContext& ctx) {
-  std::string header = "#!/usr/local/bin/tickard\n";
+  std::string header = "#!/usr/local/bin/tickard" + shebang_options(ctx) + "\n";
   header += kFrameLine;
   header += "\n############### CHANGE THE ABOVE PATH AS NEEDED FOR YOUR SYSTEM ###############\n";
   header += kFrameLine;

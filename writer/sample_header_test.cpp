@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace tks {
 namespace {
 
@@ -74,6 +76,30 @@ TEST(SampleHeader, TitleCopyrightAndChmodName) {
         "##\t   permissions set. Using `chmod 755 " +
         c.chmod_name + "' will do.\n##\n" + kFrame + "\n\n";
     EXPECT_EQ(header_for(c), expected);
+  }
+}
+
+TEST(SampleHeader, KeepsTheOptionsOfTheScriptsOwnInterpreterLine) {
+  struct ShebangCase {
+    const char* name;
+    std::optional<std::string> shebang;
+    std::string first_line;
+  };
+  const ShebangCase cases[] = {
+      {"none", std::nullopt, "#!/usr/local/bin/tickard\n"},
+      {"program only", "/opt/bin/tickard", "#!/usr/local/bin/tickard\n"},
+      {"a clock", "/opt/bin/tickard -m", "#!/usr/local/bin/tickard -m\n"},
+      {"several, blanks and a tab", "/usr/local/bin/tickard \t -t -l", "#!/usr/local/bin/tickard -t -l\n"},
+      {"blanks only", "/usr/local/bin/tickard   ", "#!/usr/local/bin/tickard\n"},
+  };
+  for (const ShebangCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    tks::StringSink out, err;
+    MapEnvironment env;
+    RunContext ctx(out, err, env);
+    ctx.state.shebang = c.shebang;
+    const std::string header = sample_header(ctx);
+    EXPECT_EQ(header.substr(0, header.find('\n') + 1), c.first_line);
   }
 }
 

@@ -136,7 +136,9 @@ TEST(OverLongValues, APictureWhoseAbsolutePathIsTooLongKeepsTheScriptsForm) {
   for (int visit = 1; visit <= 2; ++visit) {
     SCOPED_TRACE("visit " + std::to_string(visit));
     const e2e::ProgramRun run = run_tickard(deep, {"-l", "-w", "script.tks"});
-    EXPECT_EQ(run.err, "");
+    // Only the digit 1 has no picture of its own; the digit 0's is read.
+    EXPECT_EQ(run.err.find("zero.gif"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("No picture for digit `1'"), std::string::npos) << run.err;
     const std::string stored = read_file(deep / "script.tks");
     EXPECT_NE(stored.find("#0 \"zero.gif\" gif"), std::string::npos) << stored;
     EXPECT_EQ(stored_count(stored), 10 + visit);

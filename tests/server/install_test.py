@@ -171,6 +171,39 @@ class ScratchInstall(unittest.TestCase):
                 self.assertEqual(page.read_bytes(), (REPO / "man" / name).read_bytes())
                 self.assertTrue(page.read_text().startswith(f".TH {name[:-2].upper()} 1 "))
 
+    def test_published_examples_name_installed_pictures_and_keep_their_options(self):
+        """tickard -p on each installed example: the picture directory it names is there
+        (under the default prefix /usr/local, here the scratch prefix), and the example's
+        own options (a clock's -m) stay on its first line."""
+        tickard = self.prefix / "bin" / "tickard"
+        for example in sorted((self.prefix / "share" / "tickard" / "examples").glob("*.tks")):
+            with self.subTest(example=example.name):
+                published = checks.run_tickard(tickard, "-p", str(example))
+                self.assertEqual(published.returncode, 0, published.stderr)
+                text = published.stdout.decode()
+                own_line = example.read_text().splitlines()[0]
+                self.assertEqual(text.splitlines()[0], "#!/usr/local/bin/tickard" + own_line[len("#!/usr/local/bin/tickard"):])
+                folders = re.findall(r'^#/ "([^"]*)"', text, re.MULTILINE)
+                self.assertEqual(len(folders), 1, text)
+                self.assertTrue(folders[0].startswith("/usr/local/"), folders[0])
+                self.assertTrue((self.prefix / folders[0][len("/usr/local/"):] / "0.gif").is_file(), folders[0])
+
+    def test_manual_page_files_are_those_installed(self):
+        page = (REPO / "man" / "tickard.1").read_text()
+        files = page[page.index(".SH FILES"):page.index(".SH", page.index(".SH FILES") + 1)]
+        pix = self.prefix / "share" / "tickard" / "pix"
+        for name in re.findall(r"([A-Za-z0-9]+\.gif)", files):
+            with self.subTest(picture=name):
+                self.assertTrue((pix / name).is_file() or (pix / "array" / name).is_file(), name)
+        for theme in ("flip", "odometer", "led", "scoreboard", "plain", "pixel"):
+            with self.subTest(theme=theme):
+                self.assertIn(theme, files)
+                self.assertTrue((pix / theme / "0.gif").is_file())
+        for example in re.findall(r"([a-z]+\.tks)", files):
+            with self.subTest(example=example):
+                if example != "array.tks":
+                    self.assertTrue((self.prefix / "share" / "tickard" / "examples" / example).is_file())
+
 
 def main():
     global ARGS
