@@ -67,4 +67,4 @@ endforeach()
 
 # The README and the manual page show the shipped set-ups as they are.
 add_test(NAME docs_server_set_ups COMMAND Python3::Interpreter ${tks_server_tests}/docs_test.py)
-set_tests_properties(docs_server_set_ups PROPERTIES TIMEOUT 60 LABELS server)
+set_tests_properties(docs_server_set_ups PROPERTIES TIMEOUT 60)
