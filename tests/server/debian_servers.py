@@ -16,6 +16,7 @@ all whatever state they are in.
 
 import os
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -26,7 +27,6 @@ from pathlib import Path
 import tks_site
 
 # The paths the shipped files and Debian's configurations name, as on a real server.
-INSTALLED_CONF = Path("/usr/local/share/tickard/conf")
 DEBIAN_DOCUMENT_ROOT = "/var/www/html"
 DEBIAN_WWW = "/var/www"
 DEBIAN_CGI_BIN = "/usr/lib/cgi-bin"
@@ -49,14 +49,10 @@ FORMS = {
                  "fastcgi": "lighttpd-fastcgi.conf"},
     "nginx": {"fcgiwrap": "nginx-fcgiwrap.conf", "fastcgi": "nginx-fastcgi.conf"},
 }
-# The forms whose scripts are started through their "#!" line, and the resident ones.
-DIRECT_FORMS = ("direct",)
-RESIDENT_FORMS = ("fastcgi", "fcgid")
 APACHE_MODELS = ("event", "prefork")
 
 START_TIMEOUT = 20  # seconds for a server to accept connections
 STOP_TIMEOUT = 10  # seconds for a server to end after it was asked to
-RESIDENT_PROCESSES = 2  # spawn-fcgi's processes for nginx, as the shipped file's comment starts them
 FCGIWRAP_PROCESSES = 4
 
 
@@ -495,16 +491,28 @@ class Nginx(Server):
             self.spawn([FCGIWRAP, "-c", str(FCGIWRAP_PROCESSES), "-s", f"unix:{run / 'fcgiwrap.socket'}"],
                        "fcgiwrap", user=user)
         else:
-            argv = [SPAWN_FCGI, "-s", str(run / "tickard.sock"), "-F", str(RESIDENT_PROCESSES),
-                    "-P", str(run / "spawn-fcgi.pid")]
-            if user is not None:
-                argv += ["-u", user.pw_name, "-U", user.pw_name]
+            argv = self.spawn_fcgi_command()
+            if user is None:  # as the tests' own user, which spawn-fcgi cannot leave
+                argv = [word for index, word in enumerate(argv)
+                        if word not in ("-u", "-U") and argv[index - 1] not in ("-u", "-U")]
             # spawn-fcgi's children start sessions of their own; its pid file names them.
             self.pid_files.append((run / "spawn-fcgi.pid", str(self.site.tickard)))
             # It ends once its children run and its pid file names them all.
-            self.spawn(argv + ["--", str(self.site.tickard)], "spawn-fcgi").wait(timeout=START_TIMEOUT)
+            self.spawn([argv[0], "-P", str(run / "spawn-fcgi.pid"), *argv[1:]], "spawn-fcgi").wait(
+                timeout=START_TIMEOUT)
         self.spawn([NGINX, "-c", str(self.etc / "nginx" / "nginx.conf"), "-e", str(self.site.logs / "error.log"),
                     "-g", "daemon off;"], "nginx")
+
+    def spawn_fcgi_command(self):
+        """The spawn-fcgi command of the shipped file's comment, with its paths pointed at the scratch site."""
+        lines = [line[1:].strip() for line in self.shipped(FORMS["nginx"]["fastcgi"]).splitlines()]
+        first = next(index for index, line in enumerate(lines) if line.startswith("spawn-fcgi -"))
+        command = ""
+        for line in lines[first:]:  # the command's lines, each but the last ending in a backslash
+            command += line.removesuffix("\\") + " "
+            if not line.endswith("\\"):
+                break
+        return [SPAWN_FCGI, *shlex.split(command)[1:]]
 
     def may_end(self, process):
         return process.args[0] == SPAWN_FCGI
