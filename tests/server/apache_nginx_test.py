@@ -87,8 +87,9 @@ def settings_of(script):
 
 
 def passes_query_words():
-    """Apache hands a query without "=" to the program as words; nginx (fcgiwrap) does not."""
-    return ARGS.server != "nginx"
+    """Apache hands a query without "=" to the program as words; under nginx (fcgiwrap) only
+    QUERY_STRING has them, which the program reads once it reads the query itself."""
+    return ARGS.server != "nginx" or answer_table.PROGRAM_READS_SHEBANG_AND_QUERY
 
 
 class SameAnswer(answer_table.SameAnswerEverywhere, unittest.TestCase):
@@ -140,8 +141,8 @@ class ServedCounters(unittest.TestCase):
                 self.assertEqual(checks.stored_count(script), stored)
 
     def test_server_side_include_shows_text_counter(self):
-        if not passes_query_words():
-            self.skipTest("nginx passes no query words, so no ?-t asks for text")
+        if ARGS.server == "nginx":
+            self.skipTest("Debian's nginx has server-side includes off")
         script = SITE.script("counters/test/text.tks")
         first = checks.stored_count(script)
         for count in (first, first + 1):
