@@ -126,7 +126,8 @@ class ScriptTextNeverServed(Cell):
                     copy.chmod(script.stat().st_mode & 0o777)
                     self.addCleanup(copy.unlink, missing_ok=True)
                 response = self.get(f"/{FOLDER}/{name}")
-                self.assertNotIn(SECRET.encode(), response.body)
-                self.assertNotIn(b"#/ ", response.body)
+                lines = [line for line in script.read_bytes().splitlines() if line.strip()]
+                self.assertEqual([line for line in lines if line in response.body], [],
+                                 "lines of the script were served")
                 if name != script.name:
                     self.assertIn(response.status, (403, 404))
