@@ -3,6 +3,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
+
+#include "driver/option_words.h"
 
 namespace tks {
 
@@ -58,26 +61,80 @@ bool apply_option_letter(char letter, RunContext& ctx) {
   return false;
 }
 
-void read_option_letters(const std::string& arg, RunContext& ctx) {
-  for (size_t i = 1; i < arg.size(); ++i) {
-    if (apply_option_letter(arg[i], ctx)) continue;
+/// What the words of one source set, for the debug trace.
+struct SourceTrace {
+  std::string letters;                 ///< every letter that took effect, in order
+  std::optional<std::int64_t> number;  ///< the last number
+};
+
+/// The word of options a trusted source (the author, the admin) gave; the
+/// letters of `left_out` (lower case) are passed over without a word.
+void read_option_word(const std::string& arg, std::size_t index, RunContext& ctx, SourceTrace& trace,
+                      std::string_view left_out = {}) {
+  if (arg.size() == 1) {
+    ctx.printer.write_straight(
+        format_text("TKS Warning: Dangling dash in command line argument %i.\n", static_cast<int>(index)));
+    return;
+  }
+  for (std::size_t i = 1; i < arg.size(); ++i) {
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(arg[i])));
+    if (left_out.find(lower) != std::string_view::npos) continue;
+    if (apply_option_letter(arg[i], ctx)) {
+      trace.letters += arg[i];
+      continue;
+    }
     ctx.printer.write_straight(format_text("TKS Warning: Ignoring unknown option `-%c'.\n", arg[i]));
     ctx.options.help_request |= kHelpUnknownOption;
   }
 }
 
+bool is_option_word(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
+bool is_number_word(const std::string& arg) {
+  return !arg.empty() && std::isdigit(static_cast<unsigned char>(arg[0]));
+}
+
+void read_number_word(const std::string& arg, RunContext& ctx, SourceTrace& trace) {
+  ctx.options.count_override = read_count_argument(arg);
+  trace.number = ctx.options.count_override;
+}
+
 /// One word of the visitor's: only what may change this one visit is taken,
 /// and nothing is said about the rest, which a visitor could otherwise use to
 /// fill the server's log.
-void read_visitor_word(const std::string& arg, RunContext& ctx) {
+void read_visitor_word(const std::string& arg, RunContext& ctx, SourceTrace& trace) {
   if (arg.size() > 1 && arg[0] == '-') {
-    for (size_t i = 1; i < arg.size(); ++i) {
+    for (std::size_t i = 1; i < arg.size(); ++i) {
       const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(arg[i])));
-      if (kVisitorLetters.find(lower) != std::string_view::npos) apply_option_letter(arg[i], ctx);
+      if (kVisitorLetters.find(lower) == std::string_view::npos) continue;
+      apply_option_letter(arg[i], ctx);
+      trace.letters += arg[i];
     }
-  } else if (!arg.empty() && std::isdigit(static_cast<unsigned char>(arg[0]))) {
-    ctx.options.count_override = read_count_argument(arg);
+  } else if (is_number_word(arg)) {
+    read_number_word(arg, ctx, trace);
   }
+}
+
+/// What a source set: the last letter of each option (the digits are one),
+/// in their order, then the number. Short whatever the words were, so a
+/// visitor's long query cannot fill the server's log.
+std::string describe(const SourceTrace& trace) {
+  std::string kept;
+  std::string seen;
+  for (auto letter = trace.letters.rbegin(); letter != trace.letters.rend(); ++letter) {
+    const unsigned char c = static_cast<unsigned char>(*letter);
+    const char option = std::isdigit(c) ? '0' : static_cast<char>(std::tolower(c));
+    if (seen.find(option) != std::string::npos) continue;
+    seen += option;
+    kept.insert(kept.begin(), *letter);
+  }
+  std::string text = kept.empty() ? "" : "-" + kept;
+  if (trace.number) text += (text.empty() ? "" : " ") + std::to_string(*trace.number);
+  return text;
+}
+
+void report_source(RunContext& ctx, const char* source, const SourceTrace& trace) {
+  const std::string set = describe(trace);
+  if (!set.empty()) ctx.printer.report_debug("Options from %s: %s", source, set.c_str());
 }
 
 }  // namespace
@@ -92,27 +149,87 @@ std::int64_t read_count_argument(const std::string& arg) {
   return value;
 }
 
-void read_command_line(const std::vector<std::string>& args, RunContext& ctx) {
-  const bool visitor_follows_name = started_by_web_server(ctx.env);
-  for (size_t index = 1; index < args.size(); ++index) {
-    const std::string& arg = args[index];
-    if (visitor_follows_name && ctx.options.script_name) {
-      read_visitor_word(arg, ctx);
-    } else if (!arg.empty() && arg[0] == '-') {
-      if (arg.size() == 1) {
-        ctx.printer.write_straight(format_text("TKS Warning: Dangling dash in command line argument %i.\n",
-                                               static_cast<int>(index)));
-      } else {
-        read_option_letters(arg, ctx);
-      }
-    } else if (!arg.empty() && std::isdigit(static_cast<unsigned char>(arg[0]))) {
-      ctx.options.count_override = read_count_argument(arg);
+std::optional<std::string> CommandLine::script_name() const {
+  if (!name_index) return std::nullopt;
+  return args[*name_index];
+}
+
+CommandLine sort_command_line(std::vector<std::string> args, const Environment& env, bool name_given_apart) {
+  CommandLine command_line;
+  command_line.args = std::move(args);
+  command_line.own_to = command_line.args.size();
+  command_line.name_given_apart = name_given_apart;
+  if (name_given_apart) return command_line;
+  for (std::size_t index = 1; index < command_line.args.size(); ++index) {
+    const std::string& arg = command_line.args[index];
+    if (is_option_word(arg) || is_number_word(arg)) continue;
+    command_line.name_index = index;
+    if (started_by_web_server(env)) command_line.own_to = index + 1;
+    break;
+  }
+  return command_line;
+}
+
+bool asks_for_help(const CommandLine& command_line) {
+  bool asked = false;
+  for (std::size_t index = command_line.own_from; index < command_line.own_to; ++index) {
+    const std::string& arg = command_line.args[index];
+    if (!is_option_word(arg)) continue;
+    for (const char letter : arg) {
+      if (letter == 'h') asked = true;
+      if (letter == 'H') asked = false;
+    }
+  }
+  return asked;
+}
+
+void set_aside_script_line(CommandLine& command_line, const std::vector<std::string>& script_line) {
+  if (!command_line.name_index || script_line.empty()) return;
+  std::vector<std::string> before_name;
+  for (std::size_t index = command_line.own_from; index < *command_line.name_index; ++index) {
+    for (std::string& word : split_at_blanks(command_line.args[index])) before_name.push_back(std::move(word));
+  }
+  if (before_name == script_line) command_line.own_from = *command_line.name_index;
+}
+
+std::vector<std::string> visitor_words(const CommandLine& command_line, const Environment& env) {
+  if (!started_by_web_server(env)) return {};
+  if (const std::optional<std::string> query = env.get(kQueryVariable)) return query_words(*query);
+  const auto first = command_line.args.begin() + static_cast<std::ptrdiff_t>(command_line.own_to);
+  return std::vector<std::string>(first, command_line.args.end());
+}
+
+void read_options(const CommandLine& command_line, const std::vector<std::string>& script_line,
+                  const std::vector<std::string>& visitor, RunContext& ctx) {
+  SourceTrace from_script_line;
+  const std::string_view left_out = command_line.name_given_apart ? "l" : "";
+  for (std::size_t index = 0; index < script_line.size(); ++index) {
+    if (!is_option_word(script_line[index])) continue;
+    read_option_word(script_line[index], index + 1, ctx, from_script_line, left_out);
+  }
+  SourceTrace from_command_line;
+  for (std::size_t index = command_line.own_from; index < command_line.own_to; ++index) {
+    const std::string& arg = command_line.args[index];
+    if (is_option_word(arg)) {
+      read_option_word(arg, index, ctx, from_command_line);
+    } else if (is_number_word(arg)) {
+      read_number_word(arg, ctx, from_command_line);
     } else if (!ctx.options.script_name) {
       ctx.options.script_name = arg;
     } else {
       ctx.printer.write_straight(format_text("TKS Warning: Ignoring unknown option `%s'.\n", arg.c_str()));
     }
   }
+  SourceTrace from_query;
+  for (const std::string& word : visitor) read_visitor_word(word, ctx, from_query);
+  report_source(ctx, "the `#!' line", from_script_line);
+  report_source(ctx, "the command line", from_command_line);
+  report_source(ctx, "the query", from_query);
+}
+
+void read_command_line(const std::vector<std::string>& args, RunContext& ctx) {
+  const CommandLine command_line = sort_command_line(args, ctx.env, ctx.options.script_name.has_value());
+  read_options(command_line, {}, visitor_words(command_line, ctx.env), ctx);
 }
 
 void apply_option_rules(RunContext& ctx) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace tks {
 namespace {
@@ -24,7 +25,7 @@ TEST(CommandLine, ReadsEveryKindOfArgument) {
   const std::vector<CommandLineCase> cases = {
       {"combined letters",
        {"-dw"},
-       "",
+       "TKS Debug: Options from the command line: -dw.\n",
        [](const RunContext& c) {
          EXPECT_EQ(c.options.debug, 1);
          EXPECT_EQ(c.options.warnings, 1);
@@ -100,7 +101,7 @@ TEST(CommandLine, ReadsEveryKindOfArgument) {
        [](const RunContext& c) { EXPECT_EQ(c.options.help_request, kHelpUnknownOption); }},
       {"unknown letters go on",
        {"-xd"},
-       "TKS Warning: Ignoring unknown option `-x'.\n",
+       "TKS Warning: Ignoring unknown option `-x'.\nTKS Debug: Options from the command line: -d.\n",
        [](const RunContext& c) { EXPECT_EQ(c.options.debug, 1); }},
       {"help", {"-h"}, "", [](const RunContext& c) { EXPECT_EQ(c.options.help_request, kHelpAsked); }},
       {"help taken back", {"-hH"}, "", [](const RunContext& c) { EXPECT_EQ(c.options.help_request, 0); }},
@@ -195,6 +196,163 @@ TEST(CommandLine, VisitorWordsChangeOnlyTheirVisit) {
       c.check(t.ctx);
     }
   }
+}
+
+struct SourcesCase {
+  std::string name;
+  std::vector<std::string> script_line;          ///< the "#!" line's words after the program
+  std::vector<std::string> args;                 ///< without the program name
+  std::map<std::string, std::string> env;        ///< besides nothing
+  bool name_given_apart = false;                 ///< a resident process's request names the script
+  std::string err;                               ///< warnings and, with -d, the trace of the sources
+  std::function<void(const RunContext&)> check;  ///< the options that must result
+};
+
+const std::map<std::string, std::string> kWebServer = {{"GATEWAY_INTERFACE", "CGI/1.1"}};
+
+std::map<std::string, std::string> web_query(const std::string& query) {
+  return {{"GATEWAY_INTERFACE", "CGI/1.1"}, {"QUERY_STRING", query}};
+}
+
+// The "#!" line's options first, then the command line's own, then the
+// visitor's: each may undo what an earlier one set, and each applies once.
+TEST(CommandLine, OptionsOfEverySourceApplyOnceInOrder) {
+  const std::vector<SourcesCase> cases = {
+      {"the \"#!\" line's options in the interpreter form",
+       {"-t", "-l"},
+       {"a.tks"},
+       kWebServer,
+       false,
+       "",
+       [](const RunContext& c) { EXPECT_EQ(c.options.text_output + c.options.local_use, 2); }},
+      {"passed on by the system as one word, they apply once without a warning",
+       {"-t", "-q"},
+       {"-t -q", "a.tks"},
+       kWebServer,
+       false,
+       "TKS Warning: Ignoring unknown option `-q'.\n",
+       [](const RunContext& c) { EXPECT_EQ(c.options.text_output, 1); }},
+      {"passed on as separate words, too",
+       {"-t", "-q"},
+       {"-t", "-q", "a.tks"},
+       {},
+       false,
+       "TKS Warning: Ignoring unknown option `-q'.\n",
+       [](const RunContext& c) { EXPECT_EQ(c.options.text_output, 1); }},
+      {"the command line's own options come after the line's",
+       {"-tm"},
+       {"-T", "a.tks"},
+       {},
+       false,
+       "",
+       [](const RunContext& c) {
+         EXPECT_EQ(c.options.text_output, 0);
+         EXPECT_EQ(c.options.display_request, kShowTime);
+       }},
+      {"only the line's words that begin with a dash",
+       {"x", "5", "-a"},
+       {"a.tks"},
+       {},
+       false,
+       "",
+       [](const RunContext& c) {
+         EXPECT_EQ(c.options.count_override, -1);
+         EXPECT_EQ(c.options.display_request, kShowDate);
+       }},
+      {"the visitor's words come from the query, not a second time from the arguments",
+       {"-t"},
+       {"a.tks", "-T", "77"},
+       web_query("-i+-o"),
+       false,
+       "",
+       [](const RunContext& c) {
+         EXPECT_EQ(c.state.advance, 0);
+         EXPECT_EQ(c.options.omit_separators, 1);
+         EXPECT_EQ(c.options.text_output, 1);
+         EXPECT_EQ(c.options.count_override, -1);
+       }},
+      {"a query with \"=\" gives no words",
+       {},
+       {"a.tks"},
+       web_query("-i+v=3"),
+       false,
+       "",
+       [](const RunContext& c) { EXPECT_EQ(c.state.advance, 1); }},
+      {"the visitor may undo the author's visit letters, not the others",
+       {"-ltm"},
+       {"a.tks"},
+       web_query("-L+-T+-M"),
+       false,
+       "",
+       [](const RunContext& c) {
+         EXPECT_EQ(c.options.local_use, 1);
+         EXPECT_EQ(c.options.text_output + static_cast<int>(c.options.display_request), 0);
+       }},
+      {"the query is not read without a web server",
+       {},
+       {"a.tks"},
+       {{"QUERY_STRING", "-i"}},
+       false,
+       "",
+       [](const RunContext& c) { EXPECT_EQ(c.state.advance, 1); }},
+      {"a resident process's own options are the admin's, read in full, after the line's but its -l",
+       {"-tl"},
+       {"-dw", "-T", "-k"},
+       web_query("-k+-i"),
+       true,
+       "a.tks: TKS Debug: Options from the `#!' line: -t.\n"
+       "a.tks: TKS Debug: Options from the command line: -dwTk.\n"
+       "a.tks: TKS Debug: Options from the query: -i.\n",
+       [](const RunContext& c) {
+         EXPECT_EQ(c.options.debug + c.options.warnings + c.options.make_mode, 3);
+         EXPECT_EQ(c.options.text_output + c.options.local_use, 0);
+         EXPECT_EQ(c.state.advance, 0);
+       }},
+      {"the trace says what each source set, shortly",
+       {"-d", "-t"},
+       {"-t", "a.tks"},
+       web_query("-iIi+-55+-3+-qk+12+9"),
+       false,
+       "a.tks: TKS Debug: Options from the `#!' line: -dt.\n"
+       "a.tks: TKS Debug: Options from the command line: -t.\n"
+       "a.tks: TKS Debug: Options from the query: -i3 9.\n",
+       [](const RunContext& c) {
+         EXPECT_EQ(c.options.digits_override, 3u);
+         EXPECT_EQ(c.options.count_override, 9);
+       }},
+  };
+  for (const SourcesCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Context t;
+    for (const auto& [name, value] : c.env) t.env.set(name, value);
+    std::vector<std::string> args = {"tickard"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    if (c.name_given_apart) t.ctx.options.script_name = "a.tks";
+    CommandLine command_line = sort_command_line(args, t.env, c.name_given_apart);
+    set_aside_script_line(command_line, c.script_line);
+    read_options(command_line, c.script_line, visitor_words(command_line, t.env), t.ctx);
+    EXPECT_EQ(t.err.str(), c.err);
+    EXPECT_EQ(t.out.str(), "");
+    EXPECT_EQ(t.ctx.options.script_name, std::optional<std::string>("a.tks"));
+    c.check(t.ctx);
+  }
+}
+
+TEST(CommandLine, HelpIsSeenBeforeTheScriptIsOpened) {
+  const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+      {{"tickard", "-h", "a.tks"}, true},
+      {{"tickard", "-vh", "-l", "a.tks"}, true},
+      {{"tickard", "-h", "-H", "a.tks"}, false},
+      {{"tickard", "a.tks"}, false},
+  };
+  for (const auto& [args, asked] : cases) {
+    SCOPED_TRACE(args[1]);
+    MapEnvironment env;
+    EXPECT_EQ(asks_for_help(sort_command_line(args, env, false)), asked);
+  }
+  // A visitor's -h is no help request.
+  MapEnvironment web(std::map<std::string, std::string>{{"GATEWAY_INTERFACE", "CGI/1.1"}});
+  EXPECT_FALSE(asks_for_help(sort_command_line({"tickard", "a.tks", "-h"}, web, false)));
 }
 
 TEST(CommandLine, ByHandWordsAfterTheNameAreStillOptions) {

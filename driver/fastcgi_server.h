@@ -23,7 +23,8 @@ bool is_listening_socket(int fd);
 /// form would make of the request's SCRIPT_FILENAME, with the request's
 /// parameters as its whole environment, its answer sent byte for byte as
 /// that visit's. The options of the process's own command line `args` (the
-/// admin's, as on a script's "#!" line) apply to every request. `listen_fd`
+/// admin's) apply to every request, after those of the script's "#!" line and
+/// before the visitor's query. `listen_fd`
 /// is moved off standard input, which then reads nothing; no socket reaches a
 /// command a visit starts. Returns kServedUntilAsked, or kCannotServe when the
 /// FastCGI library cannot start.

@@ -18,10 +18,11 @@ class PictureCache;
 int run_tickard(const std::vector<std::string>& args, int standard_input, ByteSink& out, ByteSink& err,
                 const Environment& env, const Clock& clock);
 
-/// One visit of the script `script_name` as the interpreter form makes it,
-/// with the options of `args` (args[0] is the program name; an admin's, never
-/// a visitor's) and the script named apart from them, so that a name starting
-/// with a dash or a digit is still the script's. Answers into `out` with
+/// One visit of the script `script_name` as the interpreter form makes it:
+/// the options of the script's "#!" line, then those of `args` (args[0] is the
+/// program name; the admin's, every word read in full), then the visitor's
+/// query. The script is named apart from `args`, so that a name starting with
+/// a dash or a digit is still the script's. Answers into `out` with
 /// diagnostics in `err`; returns the exit status. Standard input is never read.
 /// `resident` is what the serving process keeps for its visits.
 struct ResidentProcess;

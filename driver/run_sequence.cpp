@@ -11,6 +11,7 @@
 #include "driver/clock_values.h"
 #include "driver/command_line.h"
 #include "driver/cookie_jar.h"
+#include "driver/option_words.h"
 #include "driver/script_file.h"
 #include "driver/version_text.h"
 #include "make/custom_defaults.h"
@@ -50,12 +51,34 @@ void clean_up(RunContext& ctx) {
   ctx.cookies = CookieJar{};
 }
 
+/// The status a web server gets for a script that cannot be opened, so its
+/// access log shows the failure: missing, refused, or the server's own fault.
+/// A server that starts a CGI program answers a missing script itself; one
+/// that hands requests to a resident process learns of it only from there.
+const char* unopenable_status_line(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return "Status: 404 Not Found\n";
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ENXIO:
+      return "Status: 403 Forbidden\n";
+    default:
+      return "Status: 500 Internal Server Error\n";
+  }
+}
+
 /// A script that cannot be opened: the reason in perror form, then the
-/// counter drawn from the built-in defaults unless run by hand.
-int answer_unopenable_script(RunContext& ctx, int error) {
+/// counter drawn from the built-in defaults unless run by hand; a resident
+/// process's request (`with_status`) gets the status first.
+int answer_unopenable_script(RunContext& ctx, int error, bool with_status) {
   ctx.printer.write_system_error(*ctx.options.script_name, error);
   if (!ctx.options.local_use) {
     ctx.printer.report_debug("Attempting to produce default GIF output");
+    if (with_status) ctx.out << unopenable_status_line(error);
     use_count_override(ctx);
     override_min_digits(ctx);
     drop_redirect_and_silence(ctx);
@@ -207,20 +230,27 @@ int count_and_answer(RunContext& ctx, ScriptFile& file) {
 int run_visit(RunContext& ctx, const std::vector<std::string>& args, std::int64_t now, int standard_input) {
   ctx.clock.now = now;
   ctx.state.random_seed = 0u - static_cast<std::uint64_t>(now);
-  read_command_line(args, ctx);
-  if (args.size() > 1) {
-    if (const std::optional<int> status = show_version_and_usage(ctx)) return *status;
-  }
-  apply_option_rules(ctx);
+  const bool name_given_apart = ctx.options.script_name.has_value();
+  CommandLine command_line = sort_command_line(args, ctx.env, name_given_apart);
+  const std::optional<std::string> name = name_given_apart ? ctx.options.script_name : command_line.script_name();
 
+  // The script is read before any option applies: its "#!" line's options
+  // come first, and decide what is done as if the system had passed them on.
   ScriptFile file(ctx.file_size_signal_caught);
   std::string text;
-  if (ctx.options.script_name) {
-    const int error = open_script(file, *ctx.options.script_name, text);
-    if (error != 0) return answer_unopenable_script(ctx, error);
-  } else {
-    text = read_standard_input(standard_input);
+  int open_error = 0;
+  std::vector<std::string> script_line;
+  if (name && !asks_for_help(command_line)) {
+    open_error = open_script(file, *name, text);
+    if (open_error == 0) script_line = script_line_words(text);
+    if (!name_given_apart) set_aside_script_line(command_line, script_line);
   }
+  read_options(command_line, script_line, visitor_words(command_line, ctx.env), ctx);
+  if (const std::optional<int> status = show_version_and_usage(ctx)) return *status;
+  apply_option_rules(ctx);
+
+  if (open_error != 0) return answer_unopenable_script(ctx, open_error, name_given_apart);
+  if (!name) text = read_standard_input(standard_input);
   const int parse_result = parse(ctx, std::move(text));
   settle_after_parse(ctx);
   settle_clock_and_reset(ctx);

@@ -4,28 +4,55 @@ theme and form under site/counters/gallery/. Run it again after adding a theme
 or a form; the scripts start from the counts below on every start of the site.
 
     site/make_gallery.py
+
+Every script chooses its theme the way the README shows: one include of the
+theme's theme.tks, then its own settings.
 """
 
 from pathlib import Path
 
 SITE = Path(__file__).resolve().parent
-THEMES = ["flip", "odometer", "led", "scoreboard", "plain", "pixel"]
+PIX = "/usr/local/share/tickard/pix"
 
-# A form of this name is drawn from the theme's variant for a column, <theme>/vertical.
-VERTICAL = "vertical"
+# name: (height of a counter at its own size, width of a vertical one)
+THEMES = {
+    "flip": (34, 24),
+    "odometer": (32, 24),
+    "led": (30, 20),
+    "scoreboard": (38, 28),
+    "plain": (28, 17),
+    "pixel": (27, 19),
+}
 
-# name, caption, options on the "#!" line, settings
+# The colours the gallery recolours every theme in, besides its own.
+COLOURS = [("blue", "0 160 255"), ("green", "60 200 90")]
+
+COMMAS = "count = 1234567\ngroup 3 commas\n"
+VERTICAL = "count = 90210\ngroup 3 commas\nvertical\n"
+
+# name, caption, options on the "#!" line, settings, form (vertical or not, density), CSS class of the figure
 FORMS = [
-    ("one", "one digit", "", "count = 7\n"),
-    ("four", "four digits, no separator (-o)", " -o", "count = 2026\n"),
-    ("commas", "seven digits, commas", "", "count = 1234567\ngroup 3 commas\n"),
-    ("dots", "thirteen digits, dots", "", "count = 1234567890123\ngroup 3 dots\n"),
-    ("spaces", "twenty digits, spaces", "", "count = 1234567\nmindigits 20\ngroup 3 spaces\n"),
-    ("date", "the date (-a)", " -a", "utc\n"),
-    ("clock", "the time with seconds and zone (-mz)", " -mz", "utc\nseconds\n"),
-    ("stamp", "date and time (-amz)", " -amz", "utc\nseconds\n"),
-    (VERTICAL, "vertical, commas, from the vertical variant", "", "count = 90210\ngroup 3 commas\nvertical\n"),
-    ("framed", "framed", "", "count = 42\nmindigits 6\nframe button\npad 3\nbkg 208 208 208\n"),
+    ("one", "one digit", "", "count = 7\n", (False, 1), ""),
+    ("four", "four digits, no separator (-o)", " -o", "count = 2026\n", (False, 1), ""),
+    ("commas", "seven digits, commas", "", COMMAS, (False, 1), ""),
+    ("dots", "thirteen digits, dots", "", "count = 1234567890123\ngroup 3 dots\n", (False, 1), ""),
+    ("spaces", "twenty digits, spaces", "", "count = 1234567\nmindigits 20\ngroup 3 spaces\n", (False, 1), ""),
+    ("date", "the date (-a)", " -a", "utc\n", (False, 1), ""),
+    ("clock", "the time with seconds and zone (-mz)", " -mz", "utc\nseconds\n", (False, 1), ""),
+    ("stamp", "date and time (-amz)", " -amz", "utc\nseconds\n", (False, 1), ""),
+    ("vertical", "vertical, commas, from the vertical variant", "", VERTICAL, (True, 1), ""),
+    ("framed", "framed", "", "count = 42\nmindigits 6\nframe button\npad 3\nbkg 208 208 208\n", (False, 1), ""),
+    ("dark", "on a dark page: the page shows through", "", COMMAS, (False, 1), "dark"),
+] + [
+    (f"{name}", f"recoloured: colorize {rgb}", "", f"{COMMAS}colorize {rgb}\n", (False, 1), shade)
+    for (name, rgb), shade in zip(COLOURS, ("", "dark"))
+] + [
+    (f"{COLOURS[0][0]}-vertical", f"vertical, colorize {COLOURS[0][1]}", "",
+     f"{VERTICAL}colorize {COLOURS[0][1]}\n", (True, 1), ""),
+    ("2x", "drawn at twice the size, shown at its own", "", COMMAS, (False, 2), ""),
+    ("2x-vertical", "vertical, twice the size, shown at its own", "", VERTICAL, (True, 2), ""),
+    (f"2x-{COLOURS[1][0]}", f"twice the size, colorize {COLOURS[1][1]}", "",
+     f"{COMMAS}colorize {COLOURS[1][1]}\n", (False, 2), "dark"),
 ]
 
 PAGE_HEAD = """<!DOCTYPE html>
@@ -38,6 +65,8 @@ PAGE_HEAD = """<!DOCTYPE html>
   h2 { font-size: 1.2em; margin: 1.5em 0 0.4em; }
   .forms { display: flex; flex-wrap: wrap; gap: 1em; align-items: flex-start; }
   figure { margin: 0; padding: 0.8em; background: #fff; border: 1px solid #ccc; }
+  figure.dark { background: #1f2a3c; color: #ddd; }
+  figure.dark figcaption { color: #ccc; }
   figcaption { font-size: 0.8em; color: #555; margin-top: 0.5em; }
   code { background: #eee; padding: 0 0.2em; }
 </style>
@@ -45,27 +74,44 @@ PAGE_HEAD = """<!DOCTYPE html>
 <body>
 <h1>Picture themes</h1>
 <p>Every counter below is drawn live by tickard from one of the picture themes installed under
-<code>share/tickard/pix/</code>. A script chooses its theme with its picture directory line, for example
-<code>#/ "/usr/local/share/tickard/pix/led" gif</code>; <a href="index.shtml">back to the demo</a>.</p>
+<code>share/tickard/pix/</code>. A script chooses its theme with one line, for example
+<code>include "/usr/local/share/tickard/pix/led/theme.tks"</code>, and may then give the theme's ink
+another colour with <code>colorize R G B</code>. Each theme also comes drawn at twice the size, in
+<code>&lt;theme&gt;/2x/</code>, for screens with two device pixels to a CSS pixel: shown at its own
+height (<code>style="height:30px"</code>) it stays sharp there. <a href="index.shtml">Back to the demo</a>.</p>
 """
 
 
+def folder(theme, vertical, density):
+    path = theme + ("/vertical" if vertical else "")
+    return path + ("/2x" if density == 2 else "")
+
+
+def size_style(theme, vertical, density):
+    """Shows a 2x counter at the size of the 1x one: its fixed side set, the other follows."""
+    if density == 1:
+        return ""
+    height, width = THEMES[theme]
+    return f' style="width:{width}px"' if vertical else f' style="height:{height}px"'
+
+
 def main():
-    folder = SITE / "counters" / "gallery"
-    folder.mkdir(parents=True, exist_ok=True)
-    for old in folder.glob("*.tks"):
+    scripts = SITE / "counters" / "gallery"
+    scripts.mkdir(parents=True, exist_ok=True)
+    for old in scripts.glob("*.tks"):
         old.unlink()
     page = [PAGE_HEAD]
     for theme in THEMES:
         page.append(f'<h2 id="{theme}">{theme}</h2>\n<div class="forms">\n')
-        for name, caption, options, settings in FORMS:
-            script = folder / f"{theme}-{name}.tks"
-            pix = f"{theme}/vertical" if name == VERTICAL else theme
+        for name, caption, options, settings, (vertical, density), shade in FORMS:
+            script = scripts / f"{theme}-{name}.tks"
             script.write_text(f"#!/usr/local/bin/tickard{options}\n## The {theme} theme: {caption}.\n"
-                              f'#/ "/usr/local/share/tickard/pix/{pix}" gif\n{settings}')
+                              f'include "{PIX}/{folder(theme, vertical, density)}/theme.tks"\n{settings}')
             script.chmod(0o755)
-            page.append(f'  <figure><img class="counter" id="{theme}-{name}" src="counters/gallery/{script.name}" '
-                        f'alt="{theme}, {caption}"><figcaption>{caption}</figcaption></figure>\n')
+            css = f' class="{shade}"' if shade else ""
+            page.append(f'  <figure{css}><img class="counter" id="{theme}-{name}" src="counters/gallery/{script.name}"'
+                        f'{size_style(theme, vertical, density)} alt="{theme}, {caption}">'
+                        f"<figcaption>{caption}</figcaption></figure>\n")
         page.append("</div>\n")
     page.append("</body>\n</html>\n")
     (SITE / "gallery.html").write_text("".join(page))

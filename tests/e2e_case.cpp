@@ -185,7 +185,7 @@ constexpr const char* kThroughFastCgi = "TKS_E2E_THROUGH_FASTCGI";
 /// A visit as a web server makes it: the script's name last, options (as a
 /// "#!" line gives them) before it, nothing to read.
 bool is_web_visit(const E2eCase& c) {
-  return !c.args.empty() && c.args.back() == kScriptName &&
+  return !c.direct && !c.args.empty() && c.args.back() == kScriptName &&
          std::count(c.args.begin(), c.args.end(), kScriptName) == 1 && c.input.empty() && !c.file_size_limit &&
          !c.as_other_user;
 }
@@ -226,7 +226,7 @@ void run_case(const E2eCase& c) {
   const std::string before = c.script ? read_file(script) : "";
 
   RunSetup setup;
-  setup.program = TICKARD_PATH;
+  setup.program = c.direct ? script.string() : TICKARD_PATH;
   setup.args = expand_all(c.args, start, dir_text);
   setup.env = base_environment(c.env);
   for (auto& [name, value] : setup.env) value = expand(value, start, dir_text);

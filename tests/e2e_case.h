@@ -25,6 +25,8 @@ struct E2eCase {
   std::string name{};
   std::optional<std::string> script{};         ///< text of script.tks; nullopt: there is no such file
   std::vector<std::string> args{};             ///< tickard's arguments
+  /// The script itself is the program, started by the system through its "#!" line; `args` follow it.
+  bool direct = false;
   std::map<std::string, std::string> env{};    ///< besides PATH and TZ=UTC (a case may set TZ itself)
   std::string input{};                         ///< standard input
   std::map<std::string, std::string> given{};  ///< further files put in the working directory first

@@ -243,7 +243,7 @@ const std::vector<E2eCase>& run_sequence_cases() {
       {.name = "debug trace of a counted visit",
        .script = "count = 41\n",
        .args = {"-dc", "script.tks"},
-       .err = debug_lines({"Entering the parser", "Entering the compiler",
+       .err = debug_lines({"Options from the command line: -dc", "Entering the parser", "Entering the compiler",
                            "Rewriting the script in place: it cannot be started as a program",
                            "Returned from the compiler", "Skipping interpretation (`-c' selected)",
                            "Done. Returning (0) to system"}),
@@ -251,13 +251,14 @@ const std::vector<E2eCase>& run_sequence_cases() {
       {.name = "debug trace without compilation",
        .script = "count = 41\n",
        .args = {"-dnc", "script.tks"},
-       .err = debug_lines({"Entering the parser", "Skipping compilation (`-n' selected)",
+       .err = debug_lines({"Options from the command line: -dnc", "Entering the parser",
+                           "Skipping compilation (`-n' selected)",
                            "Skipping interpretation (`-c' selected)", "Done. Returning (0) to system"})},
       {.name = "a script that does not parse, compile only",
        .script = "count = 41\nbkg 255",
        .args = {"-dc", "script.tks"},
        .status = 1,
-       .err = debug_lines({"Entering the parser"}) +
+       .err = debug_lines({"Options from the command line: -dc", "Entering the parser"}) +
               "script.tks: TKS Syntax error in line 2 (`255'): Unexpected end of file.\n" +
               debug_lines({"Done. Returning (1) to system"})},
       {.name = "a script that does not parse is still drawn",
@@ -705,6 +706,103 @@ const std::vector<E2eCase>& query_word_cases() {
   return cases;
 }
 
+/// What a web server sets for a visit with the query `query`.
+std::map<std::string, std::string> web_query(const std::string& query) {
+  return {{"GATEWAY_INTERFACE", "CGI/1.1"}, {"QUERY_STRING", query}};
+}
+
+// The query itself, as every server hands it over, gives the visitor's words.
+const std::vector<E2eCase>& query_string_cases() {
+  static const std::vector<E2eCase> cases = {
+      {.name = "?-i inhibits",
+       .script = "count = 41\n",
+       .args = {"-t", "script.tks"},
+       .env = web_query("-i"),
+       .out = kText + "41",
+       .rewritten = kDefaultsHead + "{stamp}\ncount = 41\n"},
+      {.name = "several words, escaped",
+       .script = "count = 4100000\n",
+       .args = {"-t", "script.tks"},
+       .env = web_query("%2Di+-%6F"),
+       .out = kText + "4100000",
+       .rewritten = kDefaultsHead + "{stamp}\ncount = 4100000\n"},
+      {.name = "?v=3 gives no words",
+       .script = "count = 41\n",
+       .args = {"-t", "script.tks"},
+       .env = web_query("-i+v=3"),
+       .out = kText + "41",
+       .rewritten = kDefaultsHead + "{stamp}\ncount = 42\n"},
+      {.name = "the query's words, not the arguments' a second time",
+       .script = "count = 41\n",
+       .args = {"-t", "script.tks", "-T", "-i"},
+       .env = web_query("-o"),
+       .out = kText + "41",
+       .rewritten = kDefaultsHead + "{stamp}\ncount = 42\n"},
+      {.name = "?-k -l -p -e -c -d -w change nothing",
+       .script = "count = 41\n",
+       .args = {"-t", "script.tks"},
+       .env = web_query("-k+-l+-p+-e+-c+-d+-w+-h+-v+other.tks"),
+       .out = kText + "41",
+       .rewritten = kDefaultsHead + "{stamp}\ncount = 42\n",
+       .no_other_files = true},
+  };
+  return cases;
+}
+
+// The options of the script's "#!" line are the author's in every form.
+const std::vector<E2eCase>& script_line_cases() {
+  static const std::vector<E2eCase> cases = {
+      {.name = "started through its \"#!\" line, two options passed on as one word apply once",
+       .script = "#!{tickard} -t -l\ncount = 41\n",
+       .direct = true,
+       .env = kServer,
+       .out = "41",
+       .rewritten = "#!{tickard} -t -l\n" + kDefaultsHead + "{stamp}\ncount = 42\n",
+       .script_mode = 0755},
+      {.name = "an unknown letter on the line is reported once",
+       .script = "#!{tickard} -tq\ncount = 41\n",
+       .direct = true,
+       .env = kServer,
+       .out = kText + "41",
+       .err = "TKS Warning: Ignoring unknown option `-q'.\n" + kUsage,
+       .rewritten = "#!{tickard} -tq\n" + kDefaultsHead + "{stamp}\ncount = 42\n",
+       .script_mode = 0755},
+      {.name = "the interpreter form reads the line",
+       .script = "#!{tickard} -t\ncount = 41\n",
+       .args = {"script.tks"},
+       .env = kServer,
+       .out = kText + "41",
+       .rewritten = "#!{tickard} -t\n" + kDefaultsHead + "{stamp}\ncount = 42\n"},
+      {.name = "-n on the line leaves the script alone in the interpreter form",
+       .script = "#!{tickard} -n -t\ncount = 41\n",
+       .args = {"script.tks"},
+       .env = kServer,
+       .out = kText + "41"},
+      {.name = "-e and -c on the line: commented, not drawn, in the interpreter form",
+       .script = "#!/usr/local/bin/tickard -ec\ncount = 0\n",
+       .args = {"script.tks"},
+       .env = web_query(""),
+       .rewritten = golden("e_default.tks", {{kGoldenStamp, "{stamp}"},
+                                             {"#!/usr/local/bin/tickard", "#!/usr/local/bin/tickard -ec"}})},
+      {.name = "by hand the command line comes after the line",
+       .script = "#!{tickard} -t -i\ncount = 41\n",
+       .args = {"-l", "-I", "script.tks"},
+       .out = "41",
+       .rewritten = "#!{tickard} -t -i\n" + kDefaultsHead + "{stamp}\ncount = 42\n"},
+      {.name = "-d says where each option came from",
+       .script = "#!{tickard} -t\ncount = 41\n",
+       .args = {"-dc", "script.tks"},
+       .env = web_query("-i"),
+       .err = debug_lines({"Options from the `#!' line: -t", "Options from the command line: -dc",
+                           "Options from the query: -i", "Entering the parser", "Entering the compiler",
+                           "Rewriting the script in place: it cannot be started as a program",
+                           "Returned from the compiler", "Skipping interpretation (`-c' selected)",
+                           "Done. Returning (0) to system"}),
+       .rewritten = "#!{tickard} -t\n" + kDefaultsHead + "{stamp}\ncount = 41\n"},
+  };
+  return cases;
+}
+
 void run_all(const std::vector<E2eCase>& cases) {
   for (const E2eCase& c : cases) run_case(c);
 }
@@ -722,6 +820,8 @@ TEST(EndToEnd, Answers) { run_all(answer_cases()); }
 TEST(EndToEnd, TextOutput) { run_all(text_output_cases()); }
 TEST(EndToEnd, ParseFailures) { run_all(parse_cases()); }
 TEST(EndToEnd, QueryWords) { run_all(query_word_cases()); }
+TEST(EndToEnd, QueryString) { run_all(query_string_cases()); }
+TEST(EndToEnd, ScriptLineOptions) { run_all(script_line_cases()); }
 
 }  // namespace
 }  // namespace tks::e2e

@@ -7,7 +7,9 @@ through chromedriver's WebDriver HTTP interface.
 Checks that every counter picture decoded with the size its GIF says, that a
 reload advances the plain counter and that the visitor counter counts the
 browser once, and keeps a screenshot of the page; then the same for every
-picture of the theme gallery, with a screenshot of its own.
+picture of the theme gallery, with a screenshot of its own, and the gallery
+again on a screen of two device pixels per CSS pixel, where every counter
+drawn at twice the size shows at the size of its own theme's.
 """
 
 import argparse
@@ -50,6 +52,14 @@ return Array.from(document.querySelectorAll("img.counter")).map(function (img) {
 });
 """
 
+# How large every counter picture shows on the page, in CSS pixels.
+SHOWN_SCRIPT = """
+return Array.from(document.querySelectorAll("img.counter")).map(function (img) {
+  var box = img.getBoundingClientRect();
+  return {id: img.id, width: box.width, height: box.height};
+});
+"""
+
 # The decoded pixels of one picture, as a PNG data URL.
 PIXELS_SCRIPT = """
 var img = document.getElementById(arguments[0]);
@@ -71,8 +81,9 @@ class Chromium:
     START_TIMEOUT = 20  # seconds for chromedriver to answer
     CALL_TIMEOUT = 45  # seconds for one WebDriver command
 
-    def __init__(self, work):
+    def __init__(self, work, flags=()):
         self.work = Path(work)
+        self.flags = list(flags)
         self.process = None
         self.port = None
         self.session = None
@@ -97,7 +108,7 @@ class Chromium:
             "browserName": "chrome",
             "pageLoadStrategy": "normal",
             "timeouts": {"pageLoad": 30000, "script": 10000, "implicit": 0},
-            "goog:chromeOptions": {"binary": chromium, "args": CHROMIUM_FLAGS + [f"--user-data-dir={profile}"]},
+            "goog:chromeOptions": {"binary": chromium, "args": CHROMIUM_FLAGS + self.flags + [f"--user-data-dir={profile}"]},
         }}
         self.session = self._call("POST", "/session", {"capabilities": capabilities})["sessionId"]
         return self
@@ -184,14 +195,19 @@ class Chromium:
         Path(path).write_bytes(base64.b64decode(picture))
 
 
-class DemoPageInBrowser(unittest.TestCase):
+class SiteInBrowser(unittest.TestCase):
+    """The demo site served by lighttpd and opened in headless Chromium."""
+
     maxDiff = None
+
+    # Flags of the browser, beyond the common ones.
+    BROWSER_FLAGS = ()
 
     def setUp(self):
         work = ARGS.work.resolve()
         self.site = tks_site.Site(work / "site", ARGS.tickard, ARGS.pix, "direct").prepare()
         self.server = tks_site.Server(self.site)
-        self.browser = Chromium(work)
+        self.browser = Chromium(work, self.BROWSER_FLAGS)
         self.addCleanup(self.site.cleanup)
         self.addCleanup(self.server.stop)
         self.addCleanup(self.browser.stop)
@@ -213,6 +229,9 @@ class DemoPageInBrowser(unittest.TestCase):
                 self.assertGreater(width, 0)
                 self.assertEqual((image["width"], image["height"]), (width, height))
 
+
+
+class DemoPageInBrowser(SiteInBrowser):
     def text_counter(self):
         return self.browser.run_script('return document.getElementById("text-counter").textContent;')
 
@@ -239,9 +258,34 @@ class DemoPageInBrowser(unittest.TestCase):
     def test_theme_gallery(self):
         ids = re.findall(r'<img class="counter" id="([^"]+)"', GALLERY.read_text())
         self.assertGreaterEqual(len(ids), 6 * 10)
+        self.assertTrue(any("-2x" in i for i in ids) and any("colorize" in line for line in
+                                                             GALLERY.read_text().splitlines()))
         self.browser.open(self.server.base_url + "/gallery.html")
         self.assert_pictures_decoded(ids)
         self.browser.screenshot(ARGS.screenshot.with_name("gallery.png"), full_page=True)
+
+
+class GalleryOnDenseScreen(SiteInBrowser):
+    """The gallery where a CSS pixel is two device pixels, as on most phones and laptops."""
+
+    BROWSER_FLAGS = ("--force-device-scale-factor=2",)
+
+    def test_theme_gallery(self):
+        ids = re.findall(r'<img class="counter" id="([^"]+)"', GALLERY.read_text())
+        self.browser.open(self.server.base_url + "/gallery.html")
+        self.assertEqual(self.browser.run_script("return window.devicePixelRatio;"), 2)
+        self.assert_pictures_decoded(ids)
+        decoded = {image["id"]: image for image in self.browser.run_script(IMAGES_SCRIPT)}
+        dense = [i for i in ids if re.search(r"-2x(-|$)", i)]
+        self.assertGreaterEqual(len(dense), 6 * 3)
+        for shown in self.browser.run_script(SHOWN_SCRIPT):
+            image = decoded[shown["id"]]
+            with self.subTest(counter=shown["id"]):
+                # A picture drawn at twice the size shows at half its pixels, in both directions.
+                factor = 2 if shown["id"] in dense else 1
+                self.assertEqual((shown["width"] * factor, shown["height"] * factor),
+                                 (image["width"], image["height"]))
+        self.browser.screenshot(ARGS.screenshot.with_name("gallery-2x.png"), full_page=True)
 
 
 def main():

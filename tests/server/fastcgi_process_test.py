@@ -81,8 +81,8 @@ class ResidentProcess(unittest.TestCase):
         self.addCleanup(self.log.close)
         self.start()
 
-    def start(self, file_size_limit=None, **extra_env):
-        """Starts the resident process, stopped at the end of the test."""
+    def start(self, file_size_limit=None, options=(), **extra_env):
+        """Starts the resident process with the admin's `options`, stopped at the end of the test."""
         Path(self.socket_path).unlink(missing_ok=True)
         listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         listener.bind(self.socket_path)
@@ -93,7 +93,7 @@ class ResidentProcess(unittest.TestCase):
         if file_size_limit is not None:
             def limit():
                 resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
-        self.process = tks_site.start_session([str(ARGS.tickard)], stdin=listener, stdout=self.log,
+        self.process = tks_site.start_session([str(ARGS.tickard), *options], stdin=listener, stdout=self.log,
                                               stderr=subprocess.STDOUT, cwd=self.work, env=env, preexec_fn=limit)
         listener.close()
         self.addCleanup(self.stop, self.process)
@@ -125,14 +125,15 @@ class ResidentProcess(unittest.TestCase):
 
     def test_answers_as_a_cgi_visit_would(self):
         counter = "#/ \"{pix}\" gif\ncount = 41\n"
-        cases = [  # (name, script text or None for a missing script, extra parameters)
-            ("picture", counter, {}),
-            ("cookie rule", "inhibit when cookie \"seen\" = \"yes\"\n" + counter, {"HTTP_COOKIE": "seen=yes"}),
-            ("redirect", "silent\nredirect \"http://www.example.com/moved.html\"\ncount = 1\n", {}),
-            ("syntax error", "frame box\ncount = 1\n", {}),
-            ("missing script", None, {}),
+        cases = [  # (name, script text or None for a missing script, extra parameters, status line)
+            ("picture", counter, {}, b""),
+            ("cookie rule", "inhibit when cookie \"seen\" = \"yes\"\n" + counter, {"HTTP_COOKIE": "seen=yes"}, b""),
+            ("redirect", "silent\nredirect \"http://www.example.com/moved.html\"\ncount = 1\n", {}, b""),
+            ("syntax error", "frame box\ncount = 1\n", {}, b""),
+            # A CGI server answers a missing script itself; a resident process says so in its status.
+            ("missing script", None, {}, b"Status: 404 Not Found\n"),
         ]
-        for name, text, extra in cases:
+        for name, text, extra, status in cases:
             with self.subTest(name):
                 resident = self.work / (name.replace(" ", "-") + ".tks")
                 cgi = self.work / "cgi" / resident.name
@@ -143,11 +144,81 @@ class ResidentProcess(unittest.TestCase):
                         self.script(path.relative_to(self.work), text)
                 answer = self.visit(resident, **extra)
                 expected = self.cgi_visit(cgi, **extra)
-                self.assertEqual(without_dates(answer.stdout), without_dates(expected.stdout))
+                self.assertEqual(without_dates(answer.stdout), status + without_dates(expected.stdout))
                 self.assertEqual(answer.stderr, expected.stderr.replace(str(cgi).encode(), str(resident).encode()))
                 self.assertEqual(answer.status, expected.returncode)
                 if text is not None:
                     self.assertEqual(resident.read_bytes(), cgi.read_bytes())
+        self.assertIsNone(self.process.poll(), "the process must go on serving")
+
+    def test_the_admins_options_apply_to_every_request(self):
+        # As spawn-fcgi or lighttpd's bin-path start it: "tickard -d -w".
+        self.stop(self.process)
+        self.start(options=("-d", "-w"))
+        script = self.script("plain.tks", "#/ \"{pix}\" gif\ncount = 1\n")
+        for count in (1, 2):
+            answer = self.visit(script, QUERY_STRING="-o")
+            self.assertIn(b"GIF8", answer.stdout)
+            trace = answer.stderr.decode()
+            self.assertIn(f"{script}: TKS Debug: Options from the command line: -dw.\n", trace)
+            self.assertIn(f"{script}: TKS Debug: Options from the query: -o.\n", trace)
+            self.assertIn(f"{script}: TKS Debug: Entering the parser.\n", trace)
+            self.assertEqual(checks.stored_count(script), count + 1)
+
+    def test_every_kind_of_counter_from_one_process(self):
+        # The "#!" line's options are the author's, also in resident mode; the query is the visitor's.
+        kinds = [  # (name, "#!" line's options, query, text answer or None for a picture, stored count)
+            ("counter", "", "", None, 42),
+            ("clock", " -m", "", None, 41),
+            ("text", " -t", "", b"Content-Type: text/html\n\n41", 42),
+            ("text not counted", " -t", "-i", b"Content-Type: text/html\n\n41", 41),
+            ("text, several words", " -t", "-5+-i", b"Content-Type: text/html\n\n41", 41),
+            ("text, ?v=3", " -t", "v=3", b"Content-Type: text/html\n\n41", 42),
+            # -l on the line is for a page that runs the script as a command; a request needs the headers.
+            ("text for a page's command", " -tl", "", b"Content-Type: text/html\n\n41", 42),
+        ]
+        counter = checks.render(ARGS.tickard, self.script("plain.tks", "#/ \"{pix}\" gif\ncount = 1\n"), 41)
+        for name, options, query, text, stored in kinds:
+            with self.subTest(name):
+                script = self.script(re.sub(r"[^a-z]+", "-", name) + ".tks",
+                                     f"#!{ARGS.tickard}{options}\n#/ \"{{pix}}\" gif\ncount = 41\n")
+                answer = self.visit(script, QUERY_STRING=query)
+                if text is not None:
+                    self.assertEqual(answer.stdout, text)
+                else:
+                    headers, picture = answer.stdout.split(b"\n\n", 1)
+                    self.assertIn(b"Content-Type: image/gif", headers)
+                    if options:
+                        self.assertTrue(picture.startswith(b"GIF8"))
+                        self.assertNotEqual(picture, counter, "a clock, not the count")
+                    else:
+                        self.assertEqual(picture, counter)
+                self.assertEqual(answer.stderr, b"")
+                self.assertEqual(checks.stored_count(script), stored)
+
+    def test_a_script_that_cannot_be_opened_has_its_status(self):
+        (self.work / "folder.tks").mkdir()
+        (self.work / "loop.tks").symlink_to("loop.tks")
+        cases = [  # (name, status line)
+            ("missing.tks", b"Status: 404 Not Found\n"),
+            ("no-folder/missing.tks", b"Status: 404 Not Found\n"),
+            ("folder.tks", b"Status: 403 Forbidden\n"),
+            ("loop.tks", b"Status: 500 Internal Server Error\n"),
+        ]
+        counter = self.script("counter.tks", "count = 0\n")
+        for name, status in cases:
+            with self.subTest(name):
+                answer = self.visit(self.work / name)
+                self.assertTrue(answer.stdout.startswith(status), answer.stdout[:80])
+                self.assertEqual(answer.status, 2)
+                # The same picture as today: the built-in counter at 0.
+                counted = self.visit(counter)
+                counter.write_text("count = 0\n")
+                self.assertEqual(without_dates(answer.stdout[len(status):]), without_dates(counted.stdout))
+        if os.geteuid() != 0:
+            locked = self.script("locked.tks", "count = 0\n")
+            locked.chmod(0)
+            self.assertTrue(self.visit(locked).stdout.startswith(b"Status: 403 Forbidden\n"))
         self.assertIsNone(self.process.poll(), "the process must go on serving")
 
     def test_visitor_closing_early_costs_nothing(self):

@@ -117,7 +117,7 @@ class ScratchInstall(unittest.TestCase):
         """Checks one theme folder is complete, within its colours and has its array form; returns the sizes."""
         folder = pix / variant
         self.assertEqual(sorted(p.name for p in folder.iterdir() if p.is_file()),
-                         sorted(f"{name}.gif" for name in THEME_NAMES))
+                         sorted([f"{name}.gif" for name in THEME_NAMES] + ["theme.tks"]))
         pictures = {name: (folder / f"{name}.gif").read_bytes() for name in THEME_NAMES}
         sizes = {name: checks.gif_size(data) for name, data in pictures.items()}
         self.assertTrue(all(width > 0 and height > 0 for width, height in sizes.values()), sizes)
@@ -127,7 +127,9 @@ class ScratchInstall(unittest.TestCase):
         self.assertEqual(near, [])
         # The array form: one picture and the rectangles that cut every picture from it.
         script = (folder / "array" / "array.tks").read_text()
-        self.assertIn(f'#[ "/usr/local/share/tickard/pix/{variant}/array/array.gif" gif\n', script)
+        # Installing points the scripts at the installed pictures.
+        self.assertIn(f'#[ "{pix}/{variant}/array/array.gif" gif\n', script)
+        self.assertIn(f'#/ "{pix}/{variant}" gif\n', (folder / "theme.tks").read_text())
         rectangles = re.findall(r"^#(.) \[(\d+), (\d+), (\d+), (\d+)\]$", script, re.M)
         self.assertEqual([r[0] for r in rectangles], list("0123456789-%^@<>~;,:."))
         width, height = checks.gif_size((folder / "array" / "array.gif").read_bytes())
@@ -142,11 +144,12 @@ class ScratchInstall(unittest.TestCase):
         themes = sorted(p.name for p in pix.iterdir() if p.is_dir() and p.name != "array")
         self.assertGreaterEqual(len(themes), 6)
         for theme in themes:
-            # The theme and its variant for a vertical counter, whose pictures are all one width.
-            for variant in (theme, f"{theme}/vertical"):
+            # The theme and its variant for a vertical counter, whose pictures are all one width,
+            # each also at twice the size.
+            for variant in (theme, f"{theme}/vertical", f"{theme}/2x", f"{theme}/vertical/2x"):
                 with self.subTest(theme=variant):
                     sizes = self.check_theme_folder(pix, variant)
-                    if variant.endswith("/vertical"):
+                    if "/vertical" in variant:
                         self.assertEqual(len({width for width, _ in sizes.values()}), 1, sizes)
                     else:
                         self.assertEqual(len({height for _, height in sizes.values()}), 1, sizes)

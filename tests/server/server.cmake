@@ -27,8 +27,8 @@ add_test(NAME server_browser
   COMMAND Python3::Interpreter ${tks_server_tests}/browser_test.py
     --tickard $<TARGET_FILE:tickard> --pix ${CMAKE_BINARY_DIR}/pix
     --work ${tks_server_work}/browser --screenshot ${tks_screenshot})
-set_tests_properties(server_browser PROPERTIES TIMEOUT 120 LABELS server
-  ATTACHED_FILES "${tks_screenshot};${tks_server_work}/artifacts/gallery.png")
+set_tests_properties(server_browser PROPERTIES TIMEOUT 240 LABELS server
+  ATTACHED_FILES "${tks_screenshot};${tks_server_work}/artifacts/gallery.png;${tks_server_work}/artifacts/gallery-2x.png")
 
 add_test(NAME install_scratch_prefix
   COMMAND Python3::Interpreter ${tks_server_tests}/install_test.py

@@ -154,6 +154,10 @@ class Site:
         (self.private_root / "bin").mkdir()
         shutil.copy2(self.tickard, self.private_root / "bin" / "tickard")
         shutil.copytree(self.pix, self.private_root / "pix")
+        # The themes' scripts name their pictures by the folder they were drawn in.
+        for script in (self.private_root / "pix").rglob("*.tks"):
+            script.write_text(script.read_text().replace(f'"{self.pix}/', f'"{self.private_root / "pix"}/')
+                              .replace(f'"{self.pix}"', f'"{self.private_root / "pix"}"'))
         self.tickard = self.private_root / "bin" / "tickard"
         self.pix = self.private_root / "pix"
         self.root = self.private_root / "site"
