@@ -14,16 +14,10 @@ TestCase, adds `table_scripts()` to its site as counters/table/, and sets
 `Cell.server` and `Cell.site` once its server runs.
 """
 
-import sys
 from pathlib import Path
 
 import tks_checks as checks
 import tks_site
-
-# Reading the "#!" line's options in every form and the visitor's words from QUERY_STRING is the
-# program's work of another change. Until it is merged, the cells that need it are run and their
-# failures reported as expected; set this to True once it is, and they count like every other cell.
-PROGRAM_READS_SHEBANG_AND_QUERY = False
 
 FOLDER = "counters/table"
 KINDS = {"counter": [], "clock": ["-m"], "date": ["-a"], "text": ["-t"]}  # the "#!" line's options
@@ -45,18 +39,6 @@ def table_scripts(folder):
         count = f"count = {START}\n" if kind in COUNTED else ""
         (folder / f"{kind}.tks").write_text(f'#!{shebang}\n{SECRET}\n#/ "{tks_site.INSTALLED_PIX}" gif\n{count}')
     return folder
-
-
-def passes_query_as_arguments(server):
-    """Apache's CGI forms hand a query without "=" to the program as words after the script's path."""
-    return server.name == "apache" and server.form in ("direct", "interpreter")
-
-
-def needs_the_program_change(server, kind, query):
-    """Whether the cell holds only once tickard reads the "#!" line and QUERY_STRING itself."""
-    shebang_lost = bool(KINDS[kind]) and server.form != "direct"
-    query_lost = query in WORDS and not passes_query_as_arguments(server)
-    return shebang_lost or query_lost
 
 
 class Cell:
@@ -99,19 +81,7 @@ class SameAnswerEverywhere(Cell):
         for kind in KINDS:
             for query in ("", *WORDS, *IGNORED):
                 with self.subTest(kind=kind, query=query):
-                    expected_to_fail = (not PROGRAM_READS_SHEBANG_AND_QUERY
-                                        and needs_the_program_change(self.server, kind, query))
-                    if not expected_to_fail:
-                        self.check_cell(kind, query)
-                        continue
-                    try:
-                        self.check_cell(kind, query)
-                    except AssertionError as failure:
-                        print(f"expected failure until PROGRAM_READS_SHEBANG_AND_QUERY: {kind} ?{query}: "
-                              f"{str(failure).splitlines()[0][:200]}", file=sys.stderr)
-                    else:
-                        print(f"holds already (PROGRAM_READS_SHEBANG_AND_QUERY may be set): {kind} ?{query}",
-                              file=sys.stderr)
+                    self.check_cell(kind, query)
 
 
 class ScriptTextNeverServed(Cell):

@@ -86,12 +86,6 @@ def settings_of(script):
     return [line for line in script.read_text().splitlines() if not line.startswith(("@", "count ="))]
 
 
-def passes_query_words():
-    """Apache hands a query without "=" to the program as words; under nginx (fcgiwrap) only
-    QUERY_STRING has them, which the program reads once it reads the query itself."""
-    return ARGS.server != "nginx" or answer_table.PROGRAM_READS_SHEBANG_AND_QUERY
-
-
 class SameAnswer(answer_table.SameAnswerEverywhere, unittest.TestCase):
     pass
 
@@ -167,7 +161,7 @@ class ServedCounters(unittest.TestCase):
             ("-d+-w", True),
             ("-p+-h+-v+-e+-c", True),
             ("-q+other.tks+-", True),
-            ("-i", not passes_query_words()),
+            ("-i", False),
         ]
         for query, counts in cases:
             with self.subTest(query=query):
@@ -179,10 +173,9 @@ class ServedCounters(unittest.TestCase):
         self.assertEqual(sorted(p.name for p in folder.iterdir() if p.name.startswith("tksdefaults")), [])
         logged = log.read_bytes()[log_before:] if log.exists() else b""
         self.assertNotIn(b"TKS", logged, "the visitor's words put lines into the server's log")
-        if passes_query_words():
-            before = checks.stored_count(script)
-            self.assert_counter_picture(self.get("/counters/test/words.tks?5000000"), relative, 5000000)
-            self.assertEqual(checks.stored_count(script), before + 1, "a secure script keeps its count")
+        before = checks.stored_count(script)
+        self.assert_counter_picture(self.get("/counters/test/words.tks?5000000"), relative, 5000000)
+        self.assertEqual(checks.stored_count(script), before + 1, "a secure script keeps its count")
 
     def test_only_counters_of_the_counters_directory_run(self):
         marker = SITE.logs / "uploaded-script-ran"
