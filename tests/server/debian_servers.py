@@ -20,7 +20,6 @@ import shlex
 import shutil
 import signal
 import subprocess
-import tempfile
 import time
 from pathlib import Path
 
@@ -201,7 +200,7 @@ class Server:
         last = ""
         for _ in range(3):  # another program may take the free port before the server does
             self.port = self.wanted_port or tks_site.free_port()
-            self.run = Path(tempfile.mkdtemp(prefix="tks-run-"))
+            self.run = tks_site.scratch_folder("tks-run-")
             self.run.chmod(0o755)
             if self.user is not None:
                 os.chown(self.run, self.user.pw_uid, self.user.pw_gid)

@@ -42,6 +42,8 @@ _SSI_EXEC = re.compile(r'<!--#exec\s+cmd="([^"]+)"')
 # own in its clean-up; a test that is itself stopped by a signal (a time-out,
 # Ctrl-C) runs no clean-up, so the signal takes every session down with it.
 _sessions = []
+# Scratch folders outside the work folder (sockets, pid files), removed with them.
+_scratch_folders = []
 
 
 def _stop_sessions_and_exit(signum, _frame):
@@ -50,7 +52,17 @@ def _stop_sessions_and_exit(signum, _frame):
             os.killpg(process.pid, signal.SIGKILL)
         except (ProcessLookupError, PermissionError):
             pass
+    for folder in _scratch_folders:
+        shutil.rmtree(folder, ignore_errors=True)
     os._exit(128 + signum)
+
+
+def scratch_folder(prefix):
+    """A fresh folder under /tmp (short paths, for sockets), removed also when a signal stops the test;
+    its owner removes it when done."""
+    folder = Path(tempfile.mkdtemp(prefix=prefix))
+    _scratch_folders.append(folder)
+    return folder
 
 
 def start_session(argv, **kwargs):
