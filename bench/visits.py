@@ -284,16 +284,16 @@ def server_throughput(programs, folder, requests):
     print(f"  {'deployment':12} {'clients':>7} {'visits/s':>9} {'answered':>9} {'counted':>8}")
     for deployment in tks_site.DEPLOYMENTS:
         site = tks_site.Site(folder / f"site-{deployment}", programs.tickard, programs.pix, deployment)
-        site.prepare({"bench": pages})
+        site.prepare({"counters/bench": pages})
         try:
             with tks_site.Server(site) as server:
-                throughput_rows(server, site.script("bench/plain.tks"), deployment, requests)
+                throughput_rows(server, site.script("counters/bench/plain.tks"), deployment, requests)
         finally:
             site.cleanup()
 
 
 def throughput_rows(server, script, deployment, requests):
-    url = server.base_url + "/bench/plain.tks"
+    url = server.base_url + "/counters/bench/plain.tks"
 
     def visit(_):
         try:

@@ -35,6 +35,30 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
   PATTERN "*~" EXCLUDE
 )
 
+# Ready to copy where the README says; they name the program where this install puts it.
+set(tks_conf_dir ${CMAKE_INSTALL_DATADIR}/tickard/conf)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/conf/
+  DESTINATION ${tks_conf_dir}
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+  PATTERN "*~" EXCLUDE
+  PATTERN "tks-run" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE
+)
+install(CODE "set(tks_conf_dir \"${tks_conf_dir}\")\nset(tks_bin_dir \"${CMAKE_INSTALL_BINDIR}\")")
+install(CODE [[
+  # CMAKE_INSTALL_PREFIX is the one of this install (cmake --install --prefix).
+  set(tks_program "${CMAKE_INSTALL_PREFIX}/${tks_bin_dir}/tickard")
+  if(IS_ABSOLUTE "${tks_bin_dir}")
+    set(tks_program "${tks_bin_dir}/tickard")
+  endif()
+  file(GLOB tks_conf_files "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${tks_conf_dir}/*")
+  foreach(file IN LISTS tks_conf_files)
+    file(READ "${file}" text)
+    string(REPLACE "/usr/local/bin/tickard" "${tks_program}" text "${text}")
+    file(WRITE "${file}" "${text}")
+  endforeach()
+]])
+
 install(FILES ${PROJECT_SOURCE_DIR}/man/tickard.1 ${PROJECT_SOURCE_DIR}/man/countdown.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
 )

@@ -1,15 +1,14 @@
 #!/usr/bin/env python3
-"""Counters served by a real Apache or nginx (with fcgiwrap) on a free loopback port,
-set up with the README's configuration text, checked over HTTP.
+"""Counters served by Debian's Apache or nginx (with fcgiwrap) on a free loopback port,
+set up with the installed configuration files as the README says, checked over HTTP.
 
-    apache_nginx_test.py --tickard PATH --pix DIR --work DIR
-        --server apache-event|apache-prefork|nginx --form direct|interpreter [unittest options]
+    apache_nginx_test.py --cmake PATH --build DIR --work DIR
+        --server apache-event|apache-prefork|nginx --form direct|interpreter|fcgiwrap [unittest options]
 
 The server is stopped at the end whatever happened.
 """
 
 import argparse
-import os
 import subprocess
 import sys
 import tempfile
@@ -20,13 +19,14 @@ sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
-import apache_nginx_servers as servers  # noqa: E402
+import answer_table  # noqa: E402
+import debian_servers  # noqa: E402
 import tks_checks as checks  # noqa: E402
 import tks_site  # noqa: E402
 
 ARGS = None
+INSTALLED = None
 SITE = None
-README_SITE = None
 SERVER = None
 SOURCES = None
 
@@ -54,25 +54,24 @@ def counter_sources(folder, marker):
 
 
 def setUpModule():
-    global SITE, README_SITE, SERVER, SOURCES
-    is_nginx = ARGS.server == "nginx"
-    SITE = tks_site.Site(ARGS.work, ARGS.tickard, ARGS.pix, ARGS.form)
+    global INSTALLED, SITE, SERVER, SOURCES
+    INSTALLED = installed = debian_servers.install(ARGS.cmake, ARGS.build, ARGS.work / "prefix")
+    # The wrapper runs tickard as the interpreter: the scripts need no execute permission.
+    deployment = "direct" if ARGS.form == "direct" else "interpreter"
+    SITE = tks_site.Site(ARGS.work / "site", installed.tickard, installed.pix, deployment)
     unittest.addModuleCleanup(SITE.cleanup)
     SOURCES = tempfile.TemporaryDirectory(prefix="tickard-sources-")
     unittest.addModuleCleanup(SOURCES.cleanup)
     sources = Path(SOURCES.name)
     extra = counter_sources(sources, SITE.logs / "uploaded-script-ran")
+    extra[answer_table.FOLDER] = answer_table.table_scripts(sources / "table")
     SITE.prepare(extra=extra)
     (SITE.htdocs / "page.shtml").write_text((sources / "page.shtml").read_text())
     (SITE.htdocs / "page.shtml").chmod(0o644)
     # An upload may well arrive executable.
     SITE.script("uploads/avatar.tks").chmod(0o755)
-    README_SITE = servers.ReadmeSite(SITE)
-    README_SITE.install_wrapper()
-    if is_nginx:
-        SERVER = servers.Nginx(README_SITE)
-    else:
-        SERVER = servers.Apache(README_SITE, ARGS.server.split("-", 1)[1], ARGS.form)
+    SERVER = debian_servers.server(ARGS.server, SITE, ARGS.form, **installed.server_options())
+    answer_table.Cell.server, answer_table.Cell.site = SERVER, SITE
     unittest.addModuleCleanup(show_server_log)
     unittest.addModuleCleanup(SERVER.stop)
     SERVER.start()
@@ -87,9 +86,12 @@ def settings_of(script):
     return [line for line in script.read_text().splitlines() if not line.startswith(("@", "count ="))]
 
 
-def passes_query_words():
-    """Apache hands a query without "=" to the program as words; nginx (fcgiwrap) does not."""
-    return ARGS.server != "nginx"
+class SameAnswer(answer_table.SameAnswerEverywhere, unittest.TestCase):
+    pass
+
+
+class NeverServed(answer_table.ScriptTextNeverServed, unittest.TestCase):
+    pass
 
 
 class ServedCounters(unittest.TestCase):
@@ -133,8 +135,8 @@ class ServedCounters(unittest.TestCase):
                 self.assertEqual(checks.stored_count(script), stored)
 
     def test_server_side_include_shows_text_counter(self):
-        if not passes_query_words():
-            self.skipTest("nginx passes no query words, so no ?-t asks for text")
+        if ARGS.server == "nginx":
+            self.skipTest("Debian's nginx has server-side includes off")
         script = SITE.script("counters/test/text.tks")
         first = checks.stored_count(script)
         for count in (first, first + 1):
@@ -159,7 +161,7 @@ class ServedCounters(unittest.TestCase):
             ("-d+-w", True),
             ("-p+-h+-v+-e+-c", True),
             ("-q+other.tks+-", True),
-            ("-i", not passes_query_words()),
+            ("-i", False),
         ]
         for query, counts in cases:
             with self.subTest(query=query):
@@ -171,10 +173,9 @@ class ServedCounters(unittest.TestCase):
         self.assertEqual(sorted(p.name for p in folder.iterdir() if p.name.startswith("tksdefaults")), [])
         logged = log.read_bytes()[log_before:] if log.exists() else b""
         self.assertNotIn(b"TKS", logged, "the visitor's words put lines into the server's log")
-        if passes_query_words():
-            before = checks.stored_count(script)
-            self.assert_counter_picture(self.get("/counters/test/words.tks?5000000"), relative, 5000000)
-            self.assertEqual(checks.stored_count(script), before + 1, "a secure script keeps its count")
+        before = checks.stored_count(script)
+        self.assert_counter_picture(self.get("/counters/test/words.tks?5000000"), relative, 5000000)
+        self.assertEqual(checks.stored_count(script), before + 1, "a secure script keeps its count")
 
     def test_only_counters_of_the_counters_directory_run(self):
         marker = SITE.logs / "uploaded-script-ran"
@@ -187,14 +188,28 @@ class ServedCounters(unittest.TestCase):
                 self.assertFalse(marker.exists(), "an uploaded script was run")
                 self.assertFalse(Path(f"{marker}-notes").exists(), "a file not ending in .tks was run")
 
+    def test_without_the_forms_modules_nothing_of_the_directory_is_served(self):
+        if SERVER.name != "apache":
+            self.skipTest("nginx has no modules to forget")
+        bare = debian_servers.server(ARGS.server, SITE, ARGS.form, enable_modules=False, **INSTALLED.server_options())
+        with bare:
+            for path in ("/counters/plain.tks", f"/{answer_table.FOLDER}/counter.tks"):
+                with self.subTest(path=path):
+                    response = checks.get(bare.port, path)
+                    self.assertEqual(response.status, 403)
+                    self.assertNotIn(answer_table.SECRET.encode(), response.body)
+                    self.assertNotIn(b"count =", response.body)
+
     def test_wrapper_refuses_paths_outside_the_counters_directory(self):
+        if ARGS.form == "direct":
+            self.skipTest("the direct form has no wrapper")
         counters = SITE.htdocs / "counters"
         outside = [SITE.script("uploads/avatar.tks"), f"{counters}/../uploads/avatar.tks",
                    f"{counters}/./../uploads/avatar.tks", f"{counters}/test/notes.tks.txt", f"{counters}/none.tks",
                    f"{counters}-other/x.tks", ""]
         for path in outside:
             with self.subTest(path=path):
-                run = subprocess.run([str(README_SITE.cgi_bin / "tks-run"), "-k"], capture_output=True,
+                run = subprocess.run([str(SERVER.cgi_bin / "tks-run"), "-k"], capture_output=True,
                                      env={"PATH_TRANSLATED": str(path), "GATEWAY_INTERFACE": "CGI/1.1"},
                                      stdin=subprocess.DEVNULL, timeout=checks.RUN_TIMEOUT)
                 self.assertEqual(run.stdout, b"Status: 404 Not Found\nContent-Type: text/plain\n\nNot found\n")
@@ -220,14 +235,13 @@ class ServedCounters(unittest.TestCase):
 def main():
     global ARGS
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--tickard", required=True, type=Path)
-    parser.add_argument("--pix", required=True, type=Path)
-    parser.add_argument("--work", required=True, type=Path, help="scratch directory (made afresh)")
+    debian_servers.add_install_arguments(parser)
     parser.add_argument("--server", required=True, choices=SERVERS)
-    parser.add_argument("--form", required=True, choices=tks_site.DEPLOYMENTS)
+    parser.add_argument("--form", required=True, choices=("direct", "interpreter", "fcgiwrap"))
     ARGS, rest = parser.parse_known_args()
-    if ARGS.server == "nginx" and ARGS.form != "interpreter":
-        parser.error("the README sets nginx up with the interpreter form only")
+    server = ARGS.server.split("-", 1)[0]
+    if ARGS.form not in debian_servers.FORMS[server]:
+        parser.error(f"{server} has no form {ARGS.form}")
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 

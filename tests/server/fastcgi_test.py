@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Counters served by resident tickard processes behind a real web server.
 
-    fastcgi_test.py --tickard PATH --pix DIR --work DIR --deployment lighttpd|nginx|apache [unittest options]
+    fastcgi_test.py --cmake PATH --build DIR --work DIR --deployment lighttpd|nginx|apache [unittest options]
 
-The site is a fresh scratch copy of the demo site, with the scripts of
-tests/server/scripts as /counters/test/; the server and every process it
-started are stopped at the end whatever happened.
+The build is installed into a scratch prefix and Debian's server set up with
+the installed file of its resident form, as the README says. The site is a
+fresh scratch copy of the demo site, with the scripts of tests/server/scripts
+as /counters/test/; the server and every process it started are stopped at the
+end whatever happened.
 """
 
 import argparse
@@ -21,6 +23,8 @@ sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
+import answer_table  # noqa: E402
+import debian_servers  # noqa: E402
 import fastcgi_site  # noqa: E402
 import tks_checks as checks  # noqa: E402
 import tks_site  # noqa: E402
@@ -35,9 +39,12 @@ WAIT = 30  # seconds within which a server that takes milliseconds must answer a
 
 def setUpModule():
     global SITE, SERVER
-    SITE = tks_site.Site(ARGS.work, ARGS.tickard, ARGS.pix, "interpreter")
-    SITE.prepare(extra={"counters/test": HERE / "scripts"})
-    SERVER = fastcgi_site.deployment(ARGS.deployment, SITE)
+    installed = debian_servers.install(ARGS.cmake, ARGS.build, ARGS.work / "prefix")
+    SITE = tks_site.Site(ARGS.work / "site", installed.tickard, installed.pix, "interpreter")
+    table = answer_table.table_scripts(ARGS.work / "table")
+    SITE.prepare(extra={"counters/test": HERE / "scripts", answer_table.FOLDER: table})
+    SERVER = fastcgi_site.deployment(ARGS.deployment, SITE, **installed.server_options())
+    answer_table.Cell.server, answer_table.Cell.site = SERVER, SITE
     unittest.addModuleCleanup(SITE.cleanup)
     unittest.addModuleCleanup(show_server_log)
     unittest.addModuleCleanup(SERVER.stop)
@@ -46,6 +53,14 @@ def setUpModule():
 
 def show_server_log():
     print(SERVER.log_tail()[-4000:], file=sys.stderr)
+
+
+class SameAnswer(answer_table.SameAnswerEverywhere, unittest.TestCase):
+    pass
+
+
+class NeverServed(answer_table.ScriptTextNeverServed, unittest.TestCase):
+    pass
 
 
 class ResidentCounters(unittest.TestCase):
@@ -84,15 +99,6 @@ class ResidentCounters(unittest.TestCase):
                 self.assert_counter_picture(response)
                 self.assertEqual(response.body, self.render("counters/visitor.tks", shown))
                 self.assertEqual(checks.stored_count(script), stored)
-
-    def test_text_answer_for_server_side_includes(self):
-        script = self.script("counters/text.tks")
-        first = checks.stored_count(script)
-        response = self.get("/counters/text.tks")
-        self.assertEqual(response.status, 200)
-        self.assertTrue(response.header("Content-Type").startswith("text/html"))
-        self.assertEqual(response.body, f"{first:,}".encode())
-        self.assertEqual(checks.stored_count(script), first + 1)
 
     def test_redirect_and_relay(self):
         script = self.script("counters/test/redirect.tks")
@@ -177,16 +183,10 @@ class ResidentCounters(unittest.TestCase):
         """The resident process that is running the slow visit's command."""
         deadline = time.monotonic() + WAIT
         while time.monotonic() < deadline:
-            for pid in SERVER.tickard_processes():
-                for entry in Path("/proc").iterdir():
-                    if not entry.name.isdigit():
-                        continue
-                    try:
-                        stat = (entry / "stat").read_text()
-                    except OSError:
-                        continue
-                    if int(stat[stat.rindex(")") + 2:].split()[1]) == pid:
-                        return pid
+            residents = set(SERVER.tickard_processes())
+            for _, fields in debian_servers.processes():
+                if int(fields[1]) in residents:
+                    return int(fields[1])
             time.sleep(0.02)
         raise AssertionError("no resident process took the slow visit")
 
@@ -194,9 +194,7 @@ class ResidentCounters(unittest.TestCase):
 def main():
     global ARGS
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--tickard", required=True, type=Path)
-    parser.add_argument("--pix", required=True, type=Path)
-    parser.add_argument("--work", required=True, type=Path, help="scratch directory (made afresh)")
+    debian_servers.add_install_arguments(parser)
     parser.add_argument("--deployment", required=True, choices=fastcgi_site.DEPLOYMENTS)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)

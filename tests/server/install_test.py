@@ -164,6 +164,17 @@ class ScratchInstall(unittest.TestCase):
         self.assertNotEqual(examples, [])
         self.assertEqual(files_below(self.prefix / "share" / "tickard" / "examples"), examples)
 
+    def test_server_set_ups_name_the_installed_program(self):
+        conf = self.prefix / "share" / "tickard" / "conf"
+        shipped = files_below(REPO / "conf")
+        self.assertEqual(files_below(conf), shipped)
+        for name in shipped:
+            with self.subTest(file=name):
+                text = (REPO / "conf" / name).read_text()
+                self.assertEqual((conf / name).read_text(),
+                                 text.replace("/usr/local/bin/tickard", str(self.prefix / "bin" / "tickard")))
+                self.assertEqual(os.access(conf / name, os.X_OK), name == "tks-run")
+
     def test_manual_pages(self):
         for name in ("tickard.1", "countdown.1"):
             with self.subTest(page=name):

@@ -1,12 +1,13 @@
-"""A scratch copy of the demo site served by lighttpd on the loopback interface.
+"""A scratch copy of the demo site served by a web server on the loopback interface.
 
 Shared by site/serve and the web-server tests, so that the way a counter is
-installed and the server configuration are written down in one place.
+installed is written down in one place; the servers are Debian's, set up with
+the shipped configuration files (debian_servers).
 
 Two deployments are supported:
   direct       the web server starts each script itself through its "#!" line;
   interpreter  the web server runs tickard with the script's path for every
-               ".tks" file (lighttpd's cgi.assign), so scripts need no "#!" line
+               ".tks" file (or a resident tickard answers it), so scripts need no "#!" line
                and no execute permission.
 """
 
@@ -41,6 +42,8 @@ _SSI_EXEC = re.compile(r'<!--#exec\s+cmd="([^"]+)"')
 # own in its clean-up; a test that is itself stopped by a signal (a time-out,
 # Ctrl-C) runs no clean-up, so the signal takes every session down with it.
 _sessions = []
+# Scratch folders outside the work folder (sockets, pid files), removed with them.
+_scratch_folders = []
 
 
 def _stop_sessions_and_exit(signum, _frame):
@@ -49,7 +52,17 @@ def _stop_sessions_and_exit(signum, _frame):
             os.killpg(process.pid, signal.SIGKILL)
         except (ProcessLookupError, PermissionError):
             pass
+    for folder in _scratch_folders:
+        shutil.rmtree(folder, ignore_errors=True)
     os._exit(128 + signum)
+
+
+def scratch_folder(prefix):
+    """A fresh folder under /tmp (short paths, for sockets), removed also when a signal stops the test;
+    its owner removes it when done."""
+    folder = Path(tempfile.mkdtemp(prefix=prefix))
+    _scratch_folders.append(folder)
+    return folder
 
 
 def start_session(argv, **kwargs):
@@ -61,14 +74,6 @@ def start_session(argv, **kwargs):
     process = subprocess.Popen(argv, start_new_session=True, **kwargs)
     _sessions.append(process)
     return process
-
-
-def find_lighttpd():
-    """Returns the path of the lighttpd program, or raises with a hint."""
-    path = shutil.which("lighttpd") or "/usr/sbin/lighttpd"
-    if not os.access(path, os.X_OK):
-        raise RuntimeError("lighttpd is not installed (Debian package lighttpd; ./dev installs it)")
-    return path
 
 
 def server_user():
@@ -130,7 +135,7 @@ def open_up(folder):
 
 
 class Site:
-    """A scratch copy of the site: htdocs/ served by lighttpd, logs/ for the server.
+    """A scratch copy of the site: www/html/ served by a web server, logs/ for the server.
 
     When the server's unprivileged user cannot reach `root`, `tickard` or `pix`
     (a build tree in a private directory), the site is set up in a fresh
@@ -151,7 +156,8 @@ class Site:
             self.root.parent.mkdir(parents=True, exist_ok=True)
             if not reachable_by(self.user, [self.root.parent, self.tickard, self.pix]):
                 self._move_out_of_reach()
-        self.htdocs = self.root / "htdocs"
+        # Laid out as Debian's /var/www/html, which the servers' configurations name.
+        self.htdocs = self.root / "www" / "html"
         self.logs = self.root / "logs"
 
     def _move_out_of_reach(self):
@@ -231,104 +237,15 @@ class Site:
                 # each visit rather than rewritten in place, so its start is never refused.
                 os.chown(path.parent, self.user.pw_uid, self.user.pw_gid)
 
-    def write_config(self, port, errorlog=True):
-        """Writes lighttpd.conf for this site on 127.0.0.1:`port` and returns its path.
 
-        Without `errorlog` the server logs (and CGI programs' standard error) go to
-        the server's standard error.
-        """
-        handler = "" if self.deployment == "direct" else str(self.tickard)
-        lines = [
-            f'server.document-root = "{self.htdocs}"',
-            'server.bind = "127.0.0.1"',
-            f"server.port = {port}",
-            'server.modules = ( "mod_cgi", "mod_ssi" )',
-            'index-file.names = ( "index.shtml", "index.html" )',
-            'mimetype.assign = ( ".html" => "text/html; charset=utf-8", ".css" => "text/css",'
-            ' ".gif" => "image/gif", ".png" => "image/png" )',
-            'ssi.extension = ( ".shtml" )',
-            'ssi.content-type = "text/html; charset=utf-8"',
-            # A ".tks" file is a counter: started through its "#!" line, or handed to tickard;
-            # but only in the counters' folders, as the README sets it up. Anywhere else
-            # (an upload, say) it is an ordinary file.
-            '$HTTP["url"] =~ "^/(counters|test)/" {',
-            f'    cgi.assign = ( ".tks" => "{handler}", ".cgi" => "" )',
-            "}",
-            'static-file.exclude-extensions = ( ".tks", ".cgi" )',
-        ]
-        if errorlog:
-            lines.append(f'server.errorlog = "{self.logs / "error.log"}"')
-        if self.user is not None:
-            lines.append(f'server.username = "{self.user.pw_name}"')
-            lines.append(f'server.groupname = "{self.user.pw_name}"')
-        config = self.root / "lighttpd.conf"
-        config.write_text("\n".join(lines) + "\n")
-        return config
+def Server(site, errorlog=True):
+    """Debian's lighttpd serving a prepared Site in its deployment, with the shipped set-up of that form;
+    a context manager, stopped when the block is left whatever happened inside it.
 
-
-class Server:
-    """lighttpd serving a prepared Site on a free loopback port, as a context manager.
-
-    The server is stopped when the block is left, whatever happened inside it.
+    Without `errorlog` the server logs (and CGI programs' standard error) go to
+    the server's standard error.
     """
-
-    START_TIMEOUT = 15  # seconds to wait for the server to accept connections
-
-    def __init__(self, site):
-        self.site = site
-        self.port = None
-        self.process = None
-
-    @property
-    def base_url(self):
-        return f"http://127.0.0.1:{self.port}"
-
-    def start(self):
-        lighttpd = find_lighttpd()
-        last_error = None
-        for _ in range(3):  # another program may take the free port before the server does
-            self.port = free_port()
-            config = self.site.write_config(self.port)
-            output = open(self.site.root / "lighttpd.out", "wb")
-            # Commands run by server-side includes start in the server's directory.
-            self.process = start_session([lighttpd, "-D", "-f", str(config)], cwd=self.site.htdocs,
-                                         stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
-            output.close()
-            if self._wait_until_ready():
-                return self
-            last_error = self._log_tail()
-            self.stop()
-        raise RuntimeError(f"lighttpd did not start:\n{last_error}")
-
-    def stop(self):
-        if self.process is None:
-            return
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=10)
-        self.process = None
-
-    def alive(self):
-        return self.process is not None and self.process.poll() is None
-
-    def _wait_until_ready(self):
-        return wait_for_connections(self.port, lambda: self.process.poll() is None, self.START_TIMEOUT)
-
-    def _log_tail(self):
-        texts = []
-        for name in ("lighttpd.out", "logs/error.log"):
-            path = self.site.root / name
-            if path.exists():
-                texts.append(path.read_text(errors="replace")[-2000:])
-        return "\n".join(texts)
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
+    import debian_servers  # it builds on this module
+    server = debian_servers.Lighttpd(site, site.deployment)
+    server.errorlog = errorlog
+    return server
