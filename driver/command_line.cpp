@@ -170,18 +170,27 @@ CommandLine sort_command_line(std::vector<std::string> args, const Environment& 
   return command_line;
 }
 
-bool asks_for_help(const CommandLine& command_line) {
-  bool asked = false;
+namespace {
+
+/// Whether the command line's own words leave the option `letter` on: its
+/// capital, later, turns it off again.
+bool leaves_on(const CommandLine& command_line, char letter) {
+  const char capital = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  bool on = false;
   for (std::size_t index = command_line.own_from; index < command_line.own_to; ++index) {
     const std::string& arg = command_line.args[index];
     if (!is_option_word(arg)) continue;
-    for (const char letter : arg) {
-      if (letter == 'h') asked = true;
-      if (letter == 'H') asked = false;
+    for (const char each : arg) {
+      if (each == letter) on = true;
+      if (each == capital) on = false;
     }
   }
-  return asked;
+  return on;
 }
+
+}  // namespace
+
+bool asks_for_help(const CommandLine& command_line) { return leaves_on(command_line, 'h'); }
 
 void set_aside_script_line(CommandLine& command_line, const std::vector<std::string>& script_line) {
   if (!command_line.name_index || script_line.empty()) return;
@@ -202,7 +211,12 @@ std::vector<std::string> visitor_words(const CommandLine& command_line, const En
 void read_options(const CommandLine& command_line, const std::vector<std::string>& script_line,
                   const std::vector<std::string>& visitor, RunContext& ctx) {
   SourceTrace from_script_line;
-  const std::string_view left_out = command_line.name_given_apart ? "l" : "";
+  // Publishing by hand writes the script with its "#!" line, so the line's
+  // date, time and zone requests stay the script's own and do not stop the
+  // publishing, as they would when given on the command line itself.
+  const std::string_view left_out = command_line.name_given_apart       ? "l"
+                                    : leaves_on(command_line, 'p') ? "amz"
+                                                                   : "";
   for (std::size_t index = 0; index < script_line.size(); ++index) {
     if (!is_option_word(script_line[index])) continue;
     read_option_word(script_line[index], index + 1, ctx, from_script_line, left_out);

@@ -65,7 +65,8 @@ std::vector<std::string> visitor_words(const CommandLine& command_line, const En
 /// - the "#!" line's words that begin with "-" (the author's), in full, but
 ///   for -l/-L in a resident process, which answers nothing but a web
 ///   server's requests: they need the headers, and -l on the line is for a
-///   script that a page runs as a command;
+///   script that a page runs as a command, and for -a/-m/-z when the
+///   command line publishes (the published script keeps its line);
 /// - the command line's own words (the admin's, or those of a run by hand):
 ///   options, numbers, the script's name (unless already set);
 /// - the visitor's words: only numbers and the letters of `kVisitorLetters`

@@ -249,6 +249,27 @@ TEST(CommandLine, OptionsOfEverySourceApplyOnceInOrder) {
          EXPECT_EQ(c.options.text_output, 0);
          EXPECT_EQ(c.options.display_request, kShowTime);
        }},
+      {"publishing by hand keeps the line's time request out of the way, and the line's other options",
+       {"-mt"},
+       {"-p", "a.tks"},
+       {},
+       false,
+       "",
+       [](const RunContext& c) {
+         EXPECT_EQ(c.options.publish, 1);
+         EXPECT_EQ(c.options.display_request, 0);
+         EXPECT_EQ(c.options.text_output, 1);
+       }},
+      {"a publish turned off again leaves the line's time request in force",
+       {"-m"},
+       {"-pP", "a.tks"},
+       {},
+       false,
+       "",
+       [](const RunContext& c) {
+         EXPECT_EQ(c.options.publish, 0);
+         EXPECT_EQ(c.options.display_request, kShowTime);
+       }},
       {"only the line's words that begin with a dash",
        {"x", "5", "-a"},
        {"a.tks"},
