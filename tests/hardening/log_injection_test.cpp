@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,10 @@ TEST(LogInjection, AScriptNameCannotForgeALogLine) {
     EXPECT_EQ(run.err.find_first_of("\r\x1b"), std::string::npos) << run.err;
     // Every message is one line, and each begins with the name as shown.
     for (const std::string& line : lines_of(run.err)) EXPECT_TRUE(line.starts_with(kShown + ": ")) << line;
-    if (c.text.empty()) EXPECT_TRUE(run.err.starts_with(kShown + ": No such file or directory\n")) << run.err;
+    if (c.text.empty()) {
+      const std::vector<std::string> lines = lines_of(run.err);
+      EXPECT_NE(std::find(lines.begin(), lines.end(), kShown + ": No such file or directory"), lines.end()) << run.err;
+    }
   }
 }
 

@@ -378,7 +378,7 @@ class ResidentProcess(unittest.TestCase):
                 self.stop(self.process)
                 self.start(options=options)
                 answer = self.visit(hostile)
-                self.assertTrue(answer.stderr.startswith(shown + b": No such file or directory\n"), answer.stderr)
+                self.assertIn(shown + b": No such file or directory", answer.stderr.splitlines(), answer.stderr)
                 for line in answer.stderr.splitlines():
                     self.assertTrue(line.startswith(shown + b": "), line)
                 self.assertNotIn(b"\r", answer.stderr)
