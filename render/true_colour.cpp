@@ -1,6 +1,7 @@
 #include "render/true_colour.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "render/picture_copy.h"
 
@@ -96,6 +97,27 @@ void colorize_true_colour(gdImagePtr picture, int red, int green, int blue) {
       colour = gdTrueColorAlpha(red, green, blue, gdTrueColorGetAlpha(colour));
     }
   }
+}
+
+Picture palette_form(gdImagePtr picture) {
+  Picture palette(gdImageCreate(picture->sx, picture->sy));
+  if (!palette) return nullptr;
+  std::unordered_map<int, int> entries;  // colour (every clear one as kClear << 24) to entry
+  for (int y = 0; y < picture->sy; ++y) {
+    for (int x = 0; x < picture->sx; ++x) {
+      int colour = picture->tpixels[y][x];
+      if (gdTrueColorGetAlpha(colour) == kClear) colour = kClear << 24;
+      auto [entry, is_new] = entries.try_emplace(colour, palette->colorsTotal);
+      if (is_new) {
+        if (palette->colorsTotal == gdMaxColors) return Picture(gdImageCreatePaletteFromTrueColor(picture, 0, gdMaxColors));
+        gdImageColorAllocateAlpha(palette.get(), gdTrueColorGetRed(colour), gdTrueColorGetGreen(colour),
+                                  gdTrueColorGetBlue(colour), gdTrueColorGetAlpha(colour));
+        if (colour == kClear << 24) gdImageColorTransparent(palette.get(), entry->second);
+      }
+      palette->pixels[y][x] = static_cast<unsigned char>(entry->second);
+    }
+  }
+  return palette;
 }
 
 }  // namespace tks

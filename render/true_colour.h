@@ -44,4 +44,9 @@ void tile_rectangle(gdImagePtr target, gdImagePtr source, std::int64_t from_x, s
 /// transparent colour stay as they are.
 void colorize_true_colour(gdImagePtr picture, int red, int green, int blue);
 
+/// The palette form of a true-colour picture: exactly its colours when it has
+/// at most 256 (wholly clear pixels all become one entry, the transparent
+/// colour), else gd's nearest palette of 256. Null when gd has no memory.
+Picture palette_form(gdImagePtr picture);
+
 }  // namespace tks
