@@ -11,6 +11,7 @@
 #include "make/defaults_source.h"
 #include "render/picture.h"
 #include "render/picture_set.h"
+#include "render/true_colour.h"
 
 namespace tks {
 
@@ -41,9 +42,11 @@ bool write_graphic(ByteSink& out, const RunContext& ctx, const PictureSet& pictu
     write_image_block(out, id, *source, rect);
     return true;
   }
-  // The records hold palette pictures only; a true-colour one is written as
-  // its closest palette form rather than read as rows it does not have.
-  Picture palette(gdImageCreatePaletteFromTrueColor(source, 0, gdMaxColors));
+  // The records hold palette pictures only; a true-colour one (a PNG's) is
+  // written in its palette form rather than read as rows it does not have.
+  // The records carry no alpha: wholly clear pixels stay clear as the
+  // transparent colour, partly clear ones become opaque.
+  Picture palette = palette_form(source);
   if (palette == nullptr) return false;
   write_image_block(out, id, *palette, rect);
   return true;

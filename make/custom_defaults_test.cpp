@@ -124,6 +124,37 @@ TEST(CustomDefaults, PicturesFromFilesAndTheArray) {
   EXPECT_EQ(read_file("tksdefaults.c"), read_file(TKS_MAKE_TESTDATA_DIR "/tksdefaults.c"));
 }
 
+// A true-colour PNG is written with exactly its colours; its wholly clear
+// pixels become the record's transparent colour (the record has no alpha).
+TEST(CustomDefaults, TrueColourPngKeepsItsColoursAndClearPixels) {
+  InTempDirectory temp;
+  {
+    Picture picture(gdImageCreateTrueColor(4, 1));
+    gdImageAlphaBlending(picture.get(), 0);
+    gdImageSaveAlpha(picture.get(), 1);
+    gdImageSetPixel(picture.get(), 0, 0, gdTrueColorAlpha(255, 0, 0, 0));
+    gdImageSetPixel(picture.get(), 1, 0, gdTrueColorAlpha(0, 0, 0, 0));
+    gdImageSetPixel(picture.get(), 2, 0, gdTrueColorAlpha(9, 9, 9, gdAlphaTransparent));
+    gdImageSetPixel(picture.get(), 3, 0, gdTrueColorAlpha(255, 0, 0, 0));
+    std::FILE* file = std::fopen("one.png", "wb");
+    ASSERT_NE(file, nullptr);
+    gdImagePng(picture.get(), file);
+    std::fclose(file);
+  }
+  MakeRun run;
+  run.ctx.state.graphics[1].path = "one.png";
+  run.ctx.state.graphics[1].format = PF_PNG;
+  write_custom_defaults(run.ctx);
+  const std::string source = read_file("tksdefaults.c");
+  EXPECT_NE(source.find("static unsigned char defpic_1_0[4] = {\n\t0,\n\t1,\n\t2,\n\t0\n};"), std::string::npos)
+      << source;
+  EXPECT_NE(source.find("static gdImage img_1 = {\n\tdefpic_1,\n\t4,\n\t1,\n\t3,\n\t{\n\t\t255,\n\t\t0,\n\t\t0\n\t},"
+                        "\n\t{\n\t\t0,\n\t\t0,\n\t\t0\n\t},"),
+            std::string::npos)
+      << source;
+  EXPECT_NE(source.find("\n\t},\n\t2,\n\tNULL,"), std::string::npos) << source;
+}
+
 TEST(CustomDefaults, UnreadablePicturesGetNoRecord) {
   InTempDirectory temp;
   write_file("broken.gif", "not a picture");

@@ -4,6 +4,7 @@
 
 #include "render/counter_layout.h"
 #include "render/picture_copy.h"
+#include "render/true_colour.h"
 
 namespace tks {
 
@@ -82,7 +83,17 @@ class LayerPainter {
   std::int64_t position_ = 0;  ///< where the next picture goes along the writing direction
 };
 
-Picture create_layer(RunContext& ctx, const CounterMeasure& measure) {
+// Whether any Graphic the layer draws comes from a PNG file: then the layer
+// is drawn in true colour, so that the pictures' alpha survives into it.
+bool layer_draws_png(const RunContext& ctx, const PictureSet& pictures) {
+  for (int id = 0; id <= GR_TAIL; ++id) {
+    const bool available = ctx.state.graphics[static_cast<std::size_t>(id)].flags & kGraphicAvailable;
+    if (available && draws_from_png(pictures, id)) return true;
+  }
+  return false;
+}
+
+Picture create_layer(RunContext& ctx, const CounterMeasure& measure, bool true_colour) {
   const std::int64_t width = std::max<std::int64_t>(measure.width, 1);
   const std::int64_t height = std::max<std::int64_t>(measure.height, 1);
   ctx.printer.report_debug("Creating counter layer (width = %" PRId64 ", height = %" PRId64 ")", width,
@@ -93,9 +104,18 @@ Picture create_layer(RunContext& ctx, const CounterMeasure& measure) {
                                height);
     return nullptr;
   }
+  const ScriptState& st = ctx.state;
+  if (true_colour) {
+    // Clear throughout; the invisible colour stays what it is in a palette
+    // layer: opaque pixels of it are holes, which copy_rectangle leaves out.
+    const int invisible = gdTrueColor(static_cast<int>(st.invis_red), static_cast<int>(st.invis_green),
+                                      static_cast<int>(st.invis_blue));
+    Picture layer = create_true_colour_picture(width, height, invisible | kClear << 24);
+    if (layer) gdImageColorTransparent(layer.get(), invisible);
+    return layer;
+  }
   Picture layer = create_picture(width, height);
   if (!layer) return nullptr;
-  const ScriptState& st = ctx.state;
   const int invisible =
       gdImageColorAllocate(layer.get(), static_cast<int>(st.invis_red), static_cast<int>(st.invis_green),
                            static_cast<int>(st.invis_blue));
@@ -111,7 +131,7 @@ Picture compose_counter_layer(RunContext& ctx, PictureSet& pictures, DisplayStri
   prepare_graphics(ctx, pictures, layout, ds);
   CounterMeasure measure = layout.measure_with_retry();
   layout.align_across(measure);
-  Picture layer = create_layer(ctx, measure);
+  Picture layer = create_layer(ctx, measure, layer_draws_png(ctx, pictures));
   if (layer) LayerPainter(ctx, pictures, layout, layer.get()).draw_all(ds);
   pictures.release_graphic_pictures(GR_TAIL, false);
   return layer;

@@ -27,11 +27,13 @@ std::string http_date(std::int64_t seconds) {
                      kMonthNames[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
-std::string picture_headers(int expires, std::int64_t now) {
+std::string picture_headers(int expires, std::int64_t now, std::string_view content_type) {
   std::string headers;
   if (expires <= 0) headers += "Cache-Control: no-cache\n";
   if (expires >= 0) headers += "Last-Modified: " + http_date(now) + "\n";
-  headers += "Expires: " + http_date(now + expires) + "\nContent-Type: image/gif\n\n";
+  headers += "Expires: " + http_date(now + expires) + "\nContent-Type: ";
+  headers += content_type;
+  headers += "\n\n";
   return headers;
 }
 

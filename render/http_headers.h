@@ -7,13 +7,18 @@
 
 namespace tks {
 
+/// The Content-Type of a GIF answer.
+inline constexpr std::string_view kGifType = "image/gif";
+/// The Content-Type of a PNG answer.
+inline constexpr std::string_view kPngType = "image/png";
+
 /// `seconds` since the epoch as an HTTP date in UTC: "Sun, 5 Dec 1999 08:03:09 GMT".
 std::string http_date(std::int64_t seconds);
 
-/// The headers before a GIF, ending in the empty line: Cache-Control when
+/// The headers before a picture, ending in the empty line: Cache-Control when
 /// `expires` <= 0, Last-Modified (now) when `expires` >= 0, then Expires
 /// (now + expires) and the Content-Type.
-std::string picture_headers(int expires, std::int64_t now);
+std::string picture_headers(int expires, std::int64_t now, std::string_view content_type = kGifType);
 
 /// The URL as it may stand in a header. A URL may come from the environment
 /// or a command, so carriage returns and line feeds are left out of it (as URL

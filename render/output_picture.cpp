@@ -6,6 +6,7 @@
 #include "render/frames.h"
 #include "render/palette_blit.h"
 #include "render/picture_copy.h"
+#include "render/true_colour.h"
 
 namespace tks {
 
@@ -84,10 +85,12 @@ class OutputComposer {
                                 height);
       return nullptr;
     }
-    Picture output = create_picture(width, height);
+    const bool transparent = frame.may_be_transparent && st_.trans;
+    Picture output = draws_png() ? create_true_colour_output(width, height, transparent)
+                                 : create_picture(width, height);
     if (!output) return nullptr;
     out_ = output.get();
-    allocate_fill(frame.may_be_transparent && st_.trans);
+    if (!gdImageTrueColor(out_)) allocate_fill(transparent);
     if (st_.optimize) {
       copy_layer();
       if (has_background) draw_background();
@@ -107,6 +110,32 @@ class OutputComposer {
 
  private:
   GraphicDef& graphic(int id) { return st_.graphics[static_cast<std::size_t>(id)]; }
+
+  // A counter that draws any PNG picture (in the layer, as background or as
+  // tile) is answered in PNG: its output is drawn in true colour. The tile is
+  // loaded here, before the output is made, to learn that.
+  bool draws_png() {
+    pictures_.load_graphic(GR_TILE);
+    if (gdImageTrueColor(layer_.get())) return true;
+    for (const int id : {GR_BACKGROUND, GR_TILE}) {
+      if ((graphic(id).flags & kGraphicAvailable) && draws_from_png(pictures_, id)) return true;
+    }
+    return false;
+  }
+
+  // The true-colour output, filled as the palette one is: with the background
+  // colour, or wholly clear when it is transparent. Then the invisible colour
+  // is its transparent colour, and opaque pixels of it copied in are holes.
+  Picture create_true_colour_output(std::int64_t width, std::int64_t height, bool transparent) {
+    const int invisible = gdTrueColor(int(st_.invis_red), int(st_.invis_green), int(st_.invis_blue));
+    if (transparent) {
+      Picture picture = create_true_colour_picture(width, height, invisible | kClear << 24);
+      if (picture) gdImageColorTransparent(picture.get(), invisible);
+      return picture;
+    }
+    return create_true_colour_picture(width, height,
+                                      gdTrueColor(int(st_.bkg_red), int(st_.bkg_green), int(st_.bkg_blue)));
+  }
 
   // The first colours: the invisible one when the picture is transparent, then
   // the background colour. The first one allocated fills the new picture.
@@ -131,8 +160,11 @@ class OutputComposer {
   // Covers everything inside the frame's insets with the tile repeated from
   // the picture's origin; the tile's transparent pixels leave what is beneath.
   void draw_tile(const FrameStyleInfo& frame, int width, int height) {
-    pictures_.load_graphic(GR_TILE);
     const GraphicDef& tile = graphic(GR_TILE);
+    if (gdImageTrueColor(out_)) {
+      draw_true_colour_tile(tile, frame, width, height);
+      return;
+    }
     Picture cut;
     gdImagePtr picture = pictures_.image(GR_TILE);
     if (tile.flags & kGraphicArrayForm) {
@@ -154,6 +186,25 @@ class OutputComposer {
                    height - frame.inset_bottom - 1);
     out_->tile = nullptr;  // the tile goes now; gd must not keep pointing at it
     cut.reset();
+    destroy_tile();
+  }
+
+  // The tile blended over the true-colour output, straight from its own
+  // picture or from its rectangle of the array picture.
+  void draw_true_colour_tile(const GraphicDef& tile, const FrameStyleInfo& frame, int width, int height) {
+    gdImagePtr picture = pictures_.image(GR_TILE);
+    Rectangle from{0, 0, picture != nullptr ? gdImageSX(picture) : 0, picture != nullptr ? gdImageSY(picture) : 0};
+    if (tile.flags & kGraphicArrayForm) {
+      picture = pictures_.image(GR_ARRAY);
+      from = {tile.x, tile.y, tile.width, tile.height};
+    }
+    if (picture == nullptr) return;
+    tile_rectangle(out_, picture, from.x, from.y, from.width, from.height, frame.inset_left, frame.inset_top,
+                   width - frame.inset_right - 1, height - frame.inset_bottom - 1, gdImageGetTransparent(out_));
+    destroy_tile();
+  }
+
+  void destroy_tile() {
     pictures_.destroy_own_image(GR_TILE);
     ctx_.printer.report_debug("Tile image destroyed");
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/palette_blit.h"
+#include "render/true_colour.h"
 
 namespace tks {
 
@@ -42,6 +43,12 @@ void copy_rectangle(gdImagePtr target, gdImagePtr source, const Rectangle& from,
   clip_span(to_x, r.width, r.x, gdImageSX(target));
   clip_span(to_y, r.height, r.y, gdImageSY(target));
   if (r.width <= 0 || r.height <= 0) return;
+  if (gdImageTrueColor(target)) {
+    blend_rectangle(target, source, static_cast<int>(to_x), static_cast<int>(to_y), static_cast<int>(r.x),
+                    static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height),
+                    gdImageGetTransparent(target));
+    return;
+  }
   TransparencyLifted lifted(target);
   blit_pixels(target, source, static_cast<int>(to_x), static_cast<int>(to_y), static_cast<int>(r.x),
               static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height), lifted.entry());
@@ -52,6 +59,11 @@ void draw_graphic(gdImagePtr target, const PictureSet& pictures, const GraphicDe
   gdImagePtr source = pictures.image(id);
   if (source == nullptr) source = pictures.image(GR_ARRAY);
   copy_rectangle(target, source, {graphic.x, graphic.y, graphic.width, graphic.height}, x, y);
+}
+
+bool draws_from_png(const PictureSet& pictures, int id) {
+  if (pictures.image(id) != nullptr) return pictures.from_png(id);
+  return pictures.image(GR_ARRAY) != nullptr && pictures.from_png(GR_ARRAY);
 }
 
 bool picture_size_allowed(std::int64_t width, std::int64_t height) {

@@ -50,6 +50,8 @@ class TransparencyLifted {
 /// transparent colour included, else allocated, else approximated by any
 /// colour but the transparent one). The rectangle is first clipped to the
 /// source, so positions outside it leave the target alone, then to the target.
+/// A true-colour target is blended over instead (blend_rectangle), with its
+/// transparent colour, when it has one, as the invisible colour.
 void copy_rectangle(gdImagePtr target, gdImagePtr source, const Rectangle& from, std::int64_t to_x,
                     std::int64_t to_y);
 
@@ -57,6 +59,9 @@ void copy_rectangle(gdImagePtr target, gdImagePtr source, const Rectangle& from,
 /// the array picture when it has none. Nothing when neither exists.
 void draw_graphic(gdImagePtr target, const PictureSet& pictures, const GraphicDef& graphic, int id,
                   std::int64_t x, std::int64_t y);
+
+/// Whether draw_graphic draws Graphic `id` from a PNG file's picture.
+bool draws_from_png(const PictureSet& pictures, int id);
 
 /// Creates a palette picture; null when the size is not positive, beyond what
 /// a GIF can hold, or gd cannot get the memory.

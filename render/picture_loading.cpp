@@ -10,6 +10,7 @@
 #include "render/gd_file.h"
 #include "render/picture_copy.h"
 #include "render/picture_source.h"
+#include "render/true_colour.h"
 
 namespace tks {
 
@@ -82,7 +83,7 @@ bool declared_size(PictureSource& file, int format, long& width, long& height) {
     const std::string* whole = file.whole();
     return xbm_declared_size(whole != nullptr ? *whole : file.head(kMostXbmHeaderBytes), width, height);
   }
-  const std::string bytes = file.head(10);
+  const std::string bytes = file.head(24);
   const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t got = bytes.size();
   const auto word_be = [&](std::size_t at) { return long{head[at]} << 8 | head[at + 1]; };
@@ -99,6 +100,13 @@ bool declared_size(PictureSource& file, int format, long& width, long& height) {
       height = word_be(gd2 ? 4 : 2);
       return true;
     }
+    case PF_PNG: {  // the signature, then the header chunk, first by rule
+      constexpr std::string_view kPngStart("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+      if (got < 24 || std::string_view(bytes).substr(0, 16) != kPngStart) return false;
+      width = word_be(16) << 16 | word_be(18);
+      height = word_be(20) << 16 | word_be(22);
+      return true;
+    }
     default:
       return false;
   }
@@ -106,7 +114,7 @@ bool declared_size(PictureSource& file, int format, long& width, long& height) {
 
 // Whether the picture is refused before it is decoded: declared larger than
 // any counter needs, or, for XBM (whose reader believes any size it finds),
-// without a size in its header. A GIF or gd file too short for its header is
+// without a size in its header. A GIF, gd or PNG file too short for its header is
 // left to the decoder, which refuses it.
 bool declared_too_large(PictureSource& file, int format) {
   long width = 0, height = 0;
@@ -123,12 +131,24 @@ Picture read_gif(PictureSource& file) {
   return Picture(stream != nullptr ? gdImageCreateFromGif(stream) : nullptr);
 }
 
+// gd's PNG reader, from memory when the file was read whole. Palette PNGs
+// become palette pictures whose entries keep their alpha; all others become
+// true-colour pictures with alpha.
+Picture read_png(PictureSource& file) {
+  if (std::string* bytes = file.whole()) {
+    return Picture(gdImageCreateFromPngPtr(static_cast<int>(bytes->size()), bytes->data()));
+  }
+  std::FILE* stream = file.stream();
+  return Picture(stream != nullptr ? gdImageCreateFromPng(stream) : nullptr);
+}
+
 // The name of the gd reader of `format` in messages; null for an unknown format.
 const char* reader_name(int format) {
   switch (format) {
     case PF_GD: return "GD";
     case PF_XBM: return "Xbm";
     case PF_GIF: return "GIF";
+    case PF_PNG: return "PNG";
     default: return nullptr;
   }
 }
@@ -147,6 +167,9 @@ Picture decode(RunContext& ctx, PictureSource& file, int format, const std::stri
       break;
     case PF_GIF:
       if (!too_large) picture = read_gif(file);
+      break;
+    case PF_PNG:
+      if (!too_large) picture = read_png(file);
       break;
     default:
       break;
@@ -224,7 +247,11 @@ Picture copy_picture(gdImagePtr picture) {
 }
 
 void colorize_picture(gdImagePtr picture, int red, int green, int blue) {
-  if (picture == nullptr || gdImageTrueColor(picture)) return;
+  if (picture == nullptr) return;
+  if (gdImageTrueColor(picture)) {
+    colorize_true_colour(picture, red, green, blue);
+    return;
+  }
   const int transparent = gdImageGetTransparent(picture);
   int index = -1;
   {

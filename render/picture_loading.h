@@ -40,7 +40,8 @@ Picture copy_picture(gdImagePtr picture);
 
 /// Paints the palette entry of black (the lowest exact match, else the entry
 /// closest to black) in the given colour, unless that entry is the transparent
-/// one. True-colour pictures have no palette and are left alone.
+/// one. A true-colour picture (a PNG's) has its ink recoloured instead, as
+/// colorize_true_colour describes.
 void colorize_picture(gdImagePtr picture, int red, int green, int blue);
 
 }  // namespace tks

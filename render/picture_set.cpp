@@ -35,6 +35,7 @@ struct PictureSet::Impl {
   std::optional<Colour> colorize_builtins;                ///< set once the run colorizes
   bool directory_ends_in_slash = false;                   ///< picks the separator before a file name
   std::array<bool, kGraphicCount> no_file{};              ///< load_graphic found no file for the Graphic
+  std::array<bool, kGraphicCount> png{};                  ///< own[id] was read from a PNG file
 
   std::string description(int id) const {
     return std::string(kGraphics[static_cast<std::size_t>(id)].description);
@@ -59,6 +60,7 @@ struct PictureSet::Impl {
   // Reads Graphic `id`'s file; `found` when it came from the picture directory,
   // whose look at it is not repeated.
   SharedPicture read(int id, const std::optional<DirectoryFile>& found) {
+    png[static_cast<std::size_t>(id)] = graphic(id).format == PF_PNG;
     if (found) return read_picture_file(ctx, graphic(id), description(id), found->key);
     return read_picture_file(ctx, graphic(id), description(id));
   }
@@ -216,6 +218,12 @@ bool PictureSet::destroy_own_image(int id) {
   if (!picture) return false;
   picture.reset();
   return true;
+}
+
+bool PictureSet::from_png(int id) const {
+  if (id < 0 || id >= kGraphicCount) return false;
+  const std::size_t index = static_cast<std::size_t>(id);
+  return impl_->own[index] && impl_->png[index];
 }
 
 }  // namespace tks

@@ -44,6 +44,9 @@ class PictureSet {
   /// a cache still holds it. A built-in picture is never destroyed. True when
   /// the Graphic had a picture of its own.
   bool destroy_own_image(int id);
+  /// Whether Graphic `id`'s own picture (image(id), not a built-in one) was
+  /// read from a PNG file.
+  bool from_png(int id) const;
 
  private:
   struct Impl;

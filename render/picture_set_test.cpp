@@ -10,6 +10,7 @@
 #include "render/picture_cache.h"
 #include "render/picture_loading.h"
 #include "render/test_pictures.h"
+#include "tests/png_bytes.h"
 
 namespace tks {
 namespace {
@@ -28,7 +29,7 @@ void speak(RunFixture& f) {
   f.ctx.options.debug = 1;
 }
 
-TEST(PictureSet, ReadsGifGdAndXbmFiles) {
+TEST(PictureSet, ReadsGifGdXbmAndPngFiles) {
   struct Case {
     const char* name;
     int format;
@@ -38,7 +39,9 @@ TEST(PictureSet, ReadsGifGdAndXbmFiles) {
                         {"gd 1.x", PF_GD, "GD"},
                         {"gd 2.x", PF_GD, "GD"},
                         {"gd 2.x true colour", PF_GD, "GD"},
-                        {"xbm", PF_XBM, "Xbm"}};
+                        {"xbm", PF_XBM, "Xbm"},
+                        {"png palette", PF_PNG, "PNG"},
+                        {"png true colour", PF_PNG, "PNG"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedTempDir dir;
@@ -59,6 +62,15 @@ TEST(PictureSet, ReadsGifGdAndXbmFiles) {
       save_gd(true_colour.get(), name, GF_2X_TRUE_COLOUR);
     }
     if (form == "xbm") save_xbm({"....", "....", ".#.."}, name);
+    if (form == "png palette") save_png(picture.get(), name);
+    if (form == "png true colour") {
+      Picture true_colour(gdImageCreateTrueColor(4, 3));
+      gdImageAlphaBlending(true_colour.get(), 0);
+      gdImageCopy(true_colour.get(), picture.get(), 0, 0, 0, 0, 4, 3);
+      gdImageSetPixel(true_colour.get(), 3, 0, gdTrueColorAlpha(0, 0, 0, gdAlphaTransparent));
+      gdImageSetPixel(true_colour.get(), 2, 0, gdTrueColorAlpha(10, 20, 30, 64));
+      save_png(true_colour.get(), name);
+    }
     RunFixture f;
     speak(f);
     use_file(f.ctx, 1, name, c.format);
@@ -73,11 +85,39 @@ TEST(PictureSet, ReadsGifGdAndXbmFiles) {
     ASSERT_NE(pictures.image(1), nullptr);
     EXPECT_EQ(pixel(pictures.image(1), 1, 2), kBlack);
     EXPECT_EQ(pixel(pictures.image(1), 0, 0), kWhite);
-    if (c.format != PF_XBM) {
+    if (c.format != PF_XBM && c.format != PF_PNG) {
       EXPECT_EQ(pixel(pictures.image(1), 3, 0), kClear);
+    }
+    EXPECT_EQ(pictures.from_png(1), c.format == PF_PNG);
+    if (form == "png palette") {
+      EXPECT_FALSE(gdImageTrueColor(pictures.image(1)));
+      EXPECT_EQ(gdImageAlpha(pictures.image(1), gdImageGetPixel(pictures.image(1), 3, 0)), gdAlphaTransparent);
+    }
+    if (form == "png true colour") {
+      EXPECT_TRUE(gdImageTrueColor(pictures.image(1)));
+      EXPECT_EQ(gdImageGetPixel(pictures.image(1), 3, 0) >> 24, gdAlphaTransparent);
+      EXPECT_EQ(gdImageGetPixel(pictures.image(1), 2, 0), gdTrueColorAlpha(10, 20, 30, 64));
     }
     EXPECT_EQ(f.err.str(), std::string("TKS Debug: Creating digit `1' image from ") + c.source +
                                ".\nTKS Debug: Successfully created digit `1' image.\n");
+  }
+}
+
+// Broken PNGs and those declaring more pixels than any counter needs are
+// refused (the huge ones before gd allocates anything); rare well-formed kinds
+// (16 bits, grey with alpha, interlaced) are read.
+TEST(PictureSet, HostilePngsAreRefusedAndRareKindsRead) {
+  for (const HostilePng& c : hostile_pngs()) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir dir;
+    save_text(c.bytes, dir.file("odd.png"));
+    RunFixture f;
+    use_file(f.ctx, 1, dir.file("odd.png"), PF_PNG);
+    PictureSet pictures(f.ctx);
+    pictures.prepare_array_picture(true);
+    pictures.load_graphic(1);
+    EXPECT_EQ(available(f, 1), c.drawable);
+    EXPECT_EQ(pictures.from_png(1), c.drawable);
   }
 }
 
@@ -160,6 +200,8 @@ TEST(PictureSet, ComposesFileNamesInThePictureDirectory) {
   save_xbm({"##", "##"}, dir.file("dot.xbm"));
   save_xbm({"###", "###", "###"}, dir.file("bkg.xbm"));
   save_gif(solid_picture(5, 6, kRed).get(), dir.file("time.gif"));
+  save_png(solid_picture(7, 6, kRed).get(), dir.file("tail.png"));
+  save_png(solid_picture(4, 6, kRed).get(), dir.file("tile.png"));
   struct Case {
     const char* name;
     std::string directory;
@@ -172,6 +214,8 @@ TEST(PictureSet, ComposesFileNamesInThePictureDirectory) {
       {"dot with a trailing slash", dir.path().string() + "/", PF_XBM, GR_DOT, 2},
       {"background is bkg", dir.path(), PF_XBM, GR_BACKGROUND, 3},
       {"T is time", dir.path().string() + "/", PF_GIF, GR_TIME, 5},
+      {"tail as png", dir.path(), PF_PNG, GR_TAIL, 7},
+      {"tile as png", dir.path(), PF_PNG, GR_TILE, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include "render/display_string.h"
 #include "render/http_gif.h"
 #include "render/http_headers.h"
+#include "render/http_png.h"
 #include "render/relay_rules.h"
 #include "render/text_output.h"
 
@@ -35,9 +36,27 @@ bool redirect_or_stay_silent(RunContext& ctx) {
   return true;
 }
 
+// A counter drawn from PNG pictures is answered in PNG. Encoded before the
+// headers are written: when it cannot be, the answer is the 1x1 GIF.
+bool write_png_answer(RunContext& ctx, gdImagePtr picture) {
+  const std::string png = encode_png(picture);
+  if (png.empty()) return false;
+  if (!ctx.options.local_use) ctx.out << picture_headers(ctx.state.expires, ctx.clock.now, kPngType);
+  ctx.out.write(png);
+  ctx.out.flush();
+  return true;
+}
+
 void write_picture_answer(RunContext& ctx, DisplayString& ds) {
   CounterPainter painter(ctx);
-  const gdImagePtr picture = painter.paint(ds);
+  gdImagePtr picture = painter.paint(ds);
+  if (picture != nullptr && gdImageTrueColor(picture)) {
+    if (write_png_answer(ctx, picture)) {
+      painter.finish();
+      return;
+    }
+    picture = nullptr;
+  }
   if (!ctx.options.local_use) ctx.out << picture_headers(ctx.state.expires, ctx.clock.now);
   // A picture that could not be made (out of memory) still gets an answer: the 1x1 GIF.
   write_gif(ctx.out, picture);

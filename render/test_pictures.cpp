@@ -66,6 +66,11 @@ void save_with(void (*writer)(gdImagePtr, FILE*), gdImagePtr picture, const std:
 
 void save_gif(gdImagePtr picture, const std::string& name) { save_with(gdImageGif, picture, name); }
 
+void save_png(gdImagePtr picture, const std::string& name) {
+  gdImageSaveAlpha(picture, 1);
+  save_with(gdImagePng, picture, name);
+}
+
 void save_gd(gdImagePtr picture, const std::string& name, GdForm form) {
   std::string bytes;
   auto word = [&](int value) {

@@ -43,6 +43,8 @@ void paint(gdImagePtr picture, int x, int y, int width, int height, Rgb colour);
 Picture gif_round_trip(gdImagePtr picture);
 
 void save_gif(gdImagePtr picture, const std::string& name);
+/// A PNG with the picture's alpha (palette pictures stay palette PNGs).
+void save_png(gdImagePtr picture, const std::string& name);
 /// The gd file formats, written here since gd itself may be built without them.
 enum GdForm : int { GF_1X, GF_2X_PALETTE, GF_2X_TRUE_COLOUR };
 void save_gd(gdImagePtr picture, const std::string& name, GdForm form = GF_2X_PALETTE);

@@ -88,6 +88,7 @@ constexpr auto kKeywords = std::to_array<Keyword>({
     {"gif", TK_FORMAT, V, PF_GIF},
     {"gd", TK_FORMAT, V, PF_GD},
     {"xbm", TK_FORMAT, V, PF_XBM},
+    {"png", TK_FORMAT, V, PF_PNG},
     {"left", TK_LEFTRIGHT, V, PL_LEADING},
     {"right", TK_LEFTRIGHT, V, PL_TRAILING},
     {"up", TK_UPDOWN, V, PL_LEADING},

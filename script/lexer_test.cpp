@@ -140,6 +140,7 @@ TEST(Lexer, EveryKeywordYieldsItsTokenAndValue) {
       {"gif", TK_FORMAT, 1},
       {"gd", TK_FORMAT, 2},
       {"xbm", TK_FORMAT, 3},
+      {"png", TK_FORMAT, 4},
       {"left", TK_LEFTRIGHT, -1},
       {"right", TK_LEFTRIGHT, 1},
       {"up", TK_UPDOWN, -1},

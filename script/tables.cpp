@@ -52,6 +52,6 @@ const std::array<FrameStyleInfo, kFrameStyleCount> kFrameStyles = {{
     {"box", 3, 3, 3, 3, false},
 }};
 
-const std::array<std::string_view, 4> kPictureFormatNames = {"?", "gif", "gd", "xbm"};
+const std::array<std::string_view, 5> kPictureFormatNames = {"?", "gif", "gd", "xbm", "png"};
 
 }  // namespace tks

@@ -65,7 +65,7 @@ enum FrameStyle : unsigned {
 };
 inline constexpr int kFrameStyleCount = 6;
 
-enum PictureFormat : int { PF_UNSET = 0, PF_GIF = 1, PF_GD = 2, PF_XBM = 3 };
+enum PictureFormat : int { PF_UNSET = 0, PF_GIF = 1, PF_GD = 2, PF_XBM = 3, PF_PNG = 4 };
 
 /// When the count goes back to zero (`ScriptState::reset`); the values are stored as such in customized
 /// builds.
@@ -114,7 +114,7 @@ struct FrameStyleInfo {
 };
 extern const std::array<FrameStyleInfo, kFrameStyleCount> kFrameStyles;
 
-/// "?", "gif", "gd", "xbm"; codes 1..3 are also file extensions.
-extern const std::array<std::string_view, 4> kPictureFormatNames;
+/// "?", "gif", "gd", "xbm", "png"; codes 1..4 are also file extensions.
+extern const std::array<std::string_view, 5> kPictureFormatNames;
 
 }  // namespace tks

@@ -30,7 +30,7 @@ void write_definition(WriteSession& w, int g) {
   } else {
     w.put_quoted(*def.path, /*as_path=*/true);
   }
-  const int format = def.format >= PF_GIF && def.format <= PF_XBM ? def.format : PF_GIF;
+  const int format = def.format >= PF_GIF && def.format <= PF_PNG ? def.format : PF_GIF;
   w.putf(" %s\n", std::string(kPictureFormatNames[format]).c_str());
 }
 

@@ -36,6 +36,12 @@ TEST(GraphicStatements, DefinitionsInIdOrder) {
           define_path(c, GR_COLON, "/no/such/colon.gd", PF_GD);
         },
         "#% \"/no/such/colon.gd\" gd\n#/ \"/no/such/pix\" xbm\n"},
+       {"png pictures and directory", WM_NORMAL,
+        [](RunContext& c) {
+          define_path(c, GR_DIRECTORY, "/no/such/pix/png", PF_PNG);
+          define_path(c, GR_BACKGROUND, "/no/such/bkg.png", PF_PNG);
+        },
+        "#$ \"/no/such/bkg.png\" png\n#/ \"/no/such/pix/png\" png\n"},
        {"array form", WM_NORMAL, [](RunContext& c) { define_array(c, GR_DASH, 0, -1, 10, 12); },
         "#- [0, -1, 10, 12]\n"},
        {"array form wins over a path", WM_NORMAL,

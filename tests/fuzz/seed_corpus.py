@@ -38,8 +38,14 @@ def special_file_scripts():
     yield b'include "/dev/zero"\ninclude "/"\n#0 "/dev/zero" xbm\n#1 "/" gif\ncount = 1\n'
 
 
+def png_scripts():
+    # PNG pictures in every place a picture can stand.
+    yield (b'#/ "/srv/pix/png" png\n#1 "one.png" png\n#$ "bkg.png" png\n#+ "tile.png" png\n'
+           b'#[ "array.png" png\n#2 [0, 0, 3, 4]\ncolorize 0 0 255\ntrans\ncount = 3\n')
+
+
 def main():
-    seeds = list(limit_scripts()) + list(special_file_scripts())
+    seeds = list(limit_scripts()) + list(special_file_scripts()) + list(png_scripts())
     for folder in ("examples", "site/counters", "tests/server/scripts", "writer/testdata"):
         seeds += [p.read_bytes() for p in sorted((root / folder).glob("*.tks"))]
     for table in sorted((root / "tests").glob("*_test.cpp")):

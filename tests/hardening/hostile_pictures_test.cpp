@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/hardening/visit.h"
+#include "tests/png_bytes.h"
 #include "tests/program_run.h"
 
 namespace tks::hardening {
@@ -66,7 +67,14 @@ const std::vector<HostilePicture>& hostile_pictures() {
        be16(0xFFFF) + be16(2) + be16(2) + std::string(1, '\0') + be16(300) + std::string(4, '\xff') +
            std::string(1100, '\0')},
   };
-  return cases;
+  static const std::vector<HostilePicture> with_png = [] {
+    std::vector<HostilePicture> all = cases;
+    for (const testing::HostilePng& png : testing::hostile_pngs()) {
+      if (!png.drawable) all.push_back({png.name, "png", png.bytes});
+    }
+    return all;
+  }();
+  return with_png;
 }
 
 // Each hostile file as digit 0 and as the array the other pictures are cut from.
@@ -88,6 +96,31 @@ TEST(HostilePictures, AreLeftOutAndTheCounterIsStillDrawn) {
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_TRUE(run.out.starts_with("GIF8")) << run.out.substr(0, 40);
       EXPECT_NE(run.err.find("): Failed to create "), std::string::npos) << run.err;
+    }
+  }
+}
+
+// Rare but well-formed PNGs (16 bits, grey with alpha, interlaced) are drawn,
+// as digit 0 and as the array: the answer is a PNG and no failure is reported.
+TEST(HostilePictures, RareKindsOfPngAreDrawn) {
+  for (const testing::HostilePng& c : testing::hostile_pngs()) {
+    if (!c.drawable) continue;
+    SCOPED_TRACE(c.name);
+    for (const std::string& slot : {std::string("#0 \"odd.png\" png"), std::string("#[ \"odd.png\" png\n#0 [0, 0, 1, 1]")}) {
+      SCOPED_TRACE(slot);
+      const ScopedTempDir dir;
+      write_file(dir.path() / "odd.png", c.bytes);
+      write_file(dir.path() / "script.tks", "#/ \"" TKS_PIX_DIR "\" gif\n" + slot + "\ncount = 10\n");
+      e2e::RunSetup visit;
+      visit.program = TICKARD_PATH;
+      visit.args = {"-l", "-w", "script.tks"};
+      visit.env = visit_environment();
+      visit.work_dir = dir.path().string();
+      const e2e::ProgramRun run = e2e::run_program(visit);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_TRUE(run.out.starts_with("\x89PNG")) << run.out.substr(0, 40);
+      // libpng itself may note how gd reads an interlaced file; the picture is read all the same.
+      EXPECT_EQ(run.err.find("TKS"), std::string::npos) << run.err;
     }
   }
 }
