@@ -192,7 +192,9 @@ int serve_fastcgi(int listen_fd, const std::vector<std::string>& args, const Clo
   g_listen_fd = socket_fd;
   install_stop_handler();
   PictureCache pictures;
-  const ResidentProcess resident{&pictures, catch_file_size_signal()};
+  // The limit is the process's own setting: a request's variables cannot change it.
+  const ResidentProcess resident{&pictures, catch_file_size_signal(),
+                                 command_time_limit(ProcessEnvironment().get(kCommandSecondsVariable))};
   FCGX_Request request;
   if (FCGX_InitRequest(&request, socket_fd, 0) != 0) return kCannotServe;
   while (g_stop_asked == 0 && FCGX_Accept_r(&request) >= 0) {

@@ -231,6 +231,19 @@ class ResidentProcess(unittest.TestCase):
                 self.assertEqual(Path(f"/proc/{self.process.pid}/comm").read_text(), "tickard\n")
                 self.assertIsNone(self.process.poll(), "the process must go on serving")
 
+    def test_a_slow_command_is_stopped_at_the_process_own_limit(self):
+        # The limit is the process's own setting; a request's variable of the same name changes nothing.
+        self.stop(self.process)
+        self.start(TICKARD_COMMAND_SECONDS="1")
+        script = self.script("slow.tks", "#/ \"{pix}\" gif\ncount = `sleep 60; echo 5`\n")
+        answer = self.visit(script, TICKARD_COMMAND_SECONDS="100")
+        self.assertIn(b"GIF8", answer.stdout)
+        self.assertIn(b"ran longer than 1 seconds and was stopped", answer.stderr)
+        # Nothing came of the command: the count went on from nothing.
+        self.assertEqual(checks.stored_count(script), 1)
+        self.assertEqual(children_of(self.process.pid), [], "the command and what it started are gone")
+        self.assertIsNone(self.process.poll(), "the process must go on serving")
+
     def test_sigterm_while_waiting_ends_at_once(self):
         script = self.script("plain.tks", "#/ \"{pix}\" gif\ncount = 1\n")
         self.visit(script)
