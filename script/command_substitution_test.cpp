@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "script/lexer_test_support.h"
 #include "tests/scoped_temp_dir.h"
@@ -71,13 +73,18 @@ TEST(CommandSubstitution, RunsThroughTheShellAndKeepsTheFirstBytes) {
   unsetenv("TKS_PROCESS_ONLY");
 }
 
-/// Whether the process `pid` has ended (gone, or ended and not yet waited for).
+/// Whether the process `pid` has ended (gone, or ended and not yet waited
+/// for), given the moments a killed process takes to end.
 bool has_ended(const std::string& pid) {
-  std::ifstream stat("/proc/" + pid + "/stat");
-  std::string text;
-  if (!std::getline(stat, text)) return true;
-  const std::size_t close = text.rfind(')');
-  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+  for (int look = 0; look < 400; ++look) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return true;
+    const std::size_t close = text.rfind(')');
+    if (close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z') return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 TEST(CommandSubstitution, ACommandStillRunningAtItsLimitIsStoppedWithWhatItStarted) {
