@@ -3,6 +3,8 @@
 #include <fcgiapp.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/auxv.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -94,21 +96,43 @@ int move_listening_socket(int listen_fd) {
 /// shows. The library reads its settings only when a program starts.
 constexpr std::string_view kFlatHeapSetting = "glibc.malloc.tcache_count=0";
 
+/// Set in the environment of the restart, with the name the process had
+/// before it: a process that finds it has restarted once already.
+constexpr const char* kRestartMark = "TICKARD_RESTARTED";
+
 /// Starts the program afresh, in this same process, with that setting, when
 /// it is not already set; returns only when it cannot, and the process then
-/// serves as it is. The settings reach no visit: a visit and the commands it
-/// starts see the request's variables alone.
+/// serves as it is. It does so once at most: a process whose restart did not
+/// keep the setting (the C library drops it for a set-user-id or set-group-id
+/// program) serves without it rather than start itself again and again. The
+/// settings reach no visit: a visit and the commands it starts see the
+/// request's variables alone.
 void restart_with_flat_heap(const std::vector<std::string>& args) {
+  if (const char* name = getenv(kRestartMark)) {
+    // Started through /proc/self/exe, the process was named "exe"; it takes
+    // back its own name, by which an admin finds it (pgrep, ps -C).
+    prctl(PR_SET_NAME, name);
+    unsetenv(kRestartMark);
+    return;
+  }
+  // Such a program would not see the setting after the restart either.
+  if (getauxval(AT_SECURE) != 0) return;
   const char* current = getenv("GLIBC_TUNABLES");
   std::string settings = current != nullptr ? current : "";
   if (settings.find(kFlatHeapSetting) != std::string::npos) return;
   if (!settings.empty()) settings += ':';
   settings += kFlatHeapSetting;
-  if (setenv("GLIBC_TUNABLES", settings.c_str(), 1) != 0) return;
+  char name[16] = {};
+  if (prctl(PR_GET_NAME, name) != 0 || setenv(kRestartMark, name, 1) != 0) return;
+  if (setenv("GLIBC_TUNABLES", settings.c_str(), 1) != 0) {
+    unsetenv(kRestartMark);
+    return;
+  }
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   execv("/proc/self/exe", argv.data());
+  unsetenv(kRestartMark);
   if (current != nullptr) {
     setenv("GLIBC_TUNABLES", current, 1);
   } else {
@@ -200,7 +224,9 @@ int serve_fastcgi(int listen_fd, const std::vector<std::string>& args, const Clo
   g_listen_fd = socket_fd;
   install_stop_handler();
   PictureCache pictures(kPictureCacheBytes, picture_recheck_seconds());
-  const ResidentProcess resident{&pictures, catch_file_size_signal()};
+  // The limit is the process's own setting: a request's variables cannot change it.
+  const ResidentProcess resident{&pictures, catch_file_size_signal(),
+                                 command_time_limit(ProcessEnvironment().get(kCommandSecondsVariable))};
   FCGX_Request request;
   if (FCGX_InitRequest(&request, socket_fd, 0) != 0) return kCannotServe;
   while (g_stop_asked == 0 && FCGX_Accept_r(&request) >= 0) {

@@ -6,6 +6,7 @@
 
 #include "script/byte_sink.h"
 #include "script/clock.h"
+#include "script/command_substitution.h"
 #include "script/environment.h"
 
 namespace tks {
@@ -34,6 +35,8 @@ struct ResidentProcess {
   PictureCache* pictures = nullptr;  ///< decoded pictures kept for the next visits
   /// SIGXFSZ makes a write beyond the file size limit fail, for the process's whole life.
   bool file_size_signal_caught = false;
+  /// The time limit of commands, from the process's own environment.
+  int command_time_limit = kDefaultCommandSeconds;
 };
 
 }  // namespace tks

@@ -176,6 +176,12 @@ void store_script_text(RunContext& ctx, ScriptFile& file, const std::string& tex
     return;
   }
   const RewriteResult result = file.rewrite(text);
+  if (result.left_alone) {
+    ctx.printer.report_debug("Leaving the script alone (%s); this visit was not counted", result.left_alone->c_str());
+    // The stored count did not move: the background command must see that too.
+    ctx.options.no_compile = 1;
+    return;
+  }
   if (result.way == RewriteWay::kReplaced) {
     ctx.printer.report_debug("Replaced the script by a new file");
   } else {

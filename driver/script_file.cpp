@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -68,7 +70,9 @@ struct Descriptor {
 
 /// Removes what a visit killed halfway through a replacement left at
 /// `temporary`: only a plain file of this user with no other name, as a
-/// replacement is; anything else stays. False, with errno set, when it stays.
+/// replacement is, and that no visit holds (one that works on a file an
+/// editor has since put at the script's path does not wait for this visit's
+/// lock); anything else stays. False, with errno set, when it stays.
 bool remove_stray(int dir_fd, const std::string& temporary) {
   struct stat st;
   if (fstatat(dir_fd, temporary.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
@@ -76,28 +80,72 @@ bool remove_stray(int dir_fd, const std::string& temporary) {
     errno = EEXIST;
     return false;
   }
+  const Descriptor stray(openat(dir_fd, temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (stray.fd < 0) return errno == ENOENT;
+  struct stat opened;
+  if (fstat(stray.fd, &opened) != 0 || opened.st_ino != st.st_ino || flock(stray.fd, LOCK_EX | LOCK_NB) != 0) {
+    errno = EEXIST;
+    return false;
+  }
   return unlinkat(dir_fd, temporary.c_str(), 0) == 0 || errno == ENOENT;
 }
 
-/// Creates the replacement under its name, readable and writable by this
-/// user alone until it is complete.
-int create_named(int dir_fd, const std::string& temporary) {
-  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  const int fd = openat(dir_fd, temporary.c_str(), flags, 0600);
-  if (fd >= 0 || errno != EEXIST || !remove_stray(dir_fd, temporary)) return fd;
-  return openat(dir_fd, temporary.c_str(), flags, 0600);
+/// How many unpredictable names are tried when the usual one is taken.
+constexpr int kFreshNameTries = 8;
+
+/// A name for the replacement of `base` that nobody can guess ahead, for
+/// when another user's file holds the usual one (a folder everyone may
+/// write in); empty when the system gives no random bytes.
+std::string fresh_name(const std::string& base) {
+  unsigned char bytes[9];
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return {};
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string name = "." + base + ".";
+  for (const unsigned char byte : bytes) name += kDigits[byte % 36];
+  return name + ".tickard~";
 }
 
-/// Gives the unnamed file open as `fd` the name `temporary`.
-bool link_unnamed(int fd, int dir_fd, const std::string& temporary) {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (linkat(AT_FDCWD, self.c_str(), dir_fd, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    // Without /proc the descriptor itself is linked, which needs more privilege.
-    if (errno == ENOENT && linkat(fd, "", dir_fd, temporary.c_str(), AT_EMPTY_PATH) == 0) return true;
-    if (errno != EEXIST || !remove_stray(dir_fd, temporary)) return false;
+/// Puts a new file under `temporary` with `make`, which must fail with EEXIST
+/// when the name is taken and never follow or reuse what is there: first
+/// under the usual name (clearing what a killed visit left there), then, when
+/// a file that is not ours holds it, under fresh names. `temporary` is the
+/// name used; false with errno set when none could be.
+template <typename Make>
+bool make_under_a_free_name(int dir_fd, const std::string& base, std::string& temporary, Make make) {
+  temporary = ScriptFile::replacement_name(base);
+  if (make(temporary)) return true;
+  if (errno != EEXIST) return false;
+  if (remove_stray(dir_fd, temporary)) return make(temporary);
+  if (errno != EEXIST) return false;
+  for (int attempt = 0; attempt < kFreshNameTries; ++attempt) {
+    temporary = fresh_name(base);
+    if (temporary.empty()) return false;
+    if (make(temporary)) return true;
+    if (errno != EEXIST) return false;
   }
   return false;
+}
+
+/// Creates the replacement, readable and writable by this user alone until it
+/// is complete; -1 with errno set when it cannot. `temporary` is its name.
+int create_named(int dir_fd, const std::string& base, std::string& temporary) {
+  int fd = -1;
+  make_under_a_free_name(dir_fd, base, temporary, [&](const std::string& name) {
+    fd = openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    return fd >= 0;
+  });
+  return fd;
+}
+
+/// Gives the unnamed file open as `fd` a name; false with errno set when it
+/// cannot. `temporary` is the name it got.
+bool link_unnamed(int fd, int dir_fd, const std::string& base, std::string& temporary) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return make_under_a_free_name(dir_fd, base, temporary, [&](const std::string& name) {
+    if (linkat(AT_FDCWD, self.c_str(), dir_fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    // Without /proc the descriptor itself is linked, which needs more privilege.
+    return errno == ENOENT && linkat(fd, "", dir_fd, name.c_str(), AT_EMPTY_PATH) == 0;
+  });
 }
 
 /// The extended attributes of `fd` (access lists, security labels) as name and value pairs.
@@ -192,6 +240,31 @@ class FileSizeSignalIgnored {
   struct sigaction saved_ {};  ///< the disposition to put back
 };
 
+/// Whether two looks at one file saw it unchanged: same file, same length,
+/// written and changed at the same moments.
+bool same_status(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+/// Whether two looks at one file saw the same text: same file, same length,
+/// written at the same moment. A rename changes the file's change time.
+bool same_text_status(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+/// Whether the file was written less than kSaveUnderWaySeconds ago (or, by
+/// a clock that disagrees, that far ahead). Measured by the system's clock,
+/// which set the file's time, whatever clock the visit shows.
+bool written_lately(const struct stat& st) {
+  timespec now{};
+  if (clock_gettime(CLOCK_REALTIME, &now) != 0) return true;
+  const long long age = static_cast<long long>(now.tv_sec) - static_cast<long long>(st.st_mtim.tv_sec);
+  return age < kSaveUnderWaySeconds && age > -kSaveUnderWaySeconds;
+}
+
 }  // namespace
 
 int ScriptFile::open(const std::string& name) {
@@ -247,13 +320,10 @@ int ScriptFile::lock() {
   }
 }
 
-bool ScriptFile::still_at_path() {
+bool ScriptFile::still_at_path() const {
   struct stat at_path;
   // A path that cannot be looked at now is left to the rewrite to report.
-  if (stat(name_.c_str(), &at_path) != 0) return true;
-  if (!holds(at_path)) return false;
-  locked_size_ = at_path.st_size;
-  return true;
+  return stat(name_.c_str(), &at_path) != 0 || holds(at_path);
 }
 
 bool ScriptFile::take_lock_through_write_descriptor() {
@@ -274,11 +344,15 @@ bool ScriptFile::take_lock_through_write_descriptor() {
 
 int ScriptFile::read_all(std::string& bytes) {
   bytes.clear();
+  read_ = false;
+  // Taken first: whatever anyone writes from now on shows in it at the rewrite.
+  if (fstat(fd_, &read_status_) != 0) return errno;
   char buffer[65536];
   for (;;) {
     // Under the lock every visit's rewrite is done: the length seen then is the
-    // whole text, and no read is spent on finding the end.
-    if (locked_size_ >= 0 && static_cast<off_t>(bytes.size()) == locked_size_) break;
+    // whole text, and no read is spent on finding the end. A save that goes on
+    // meanwhile changes the status, and the rewrite then leaves the file alone.
+    if (static_cast<off_t>(bytes.size()) == read_status_.st_size) break;
     const ssize_t n = pread(fd_, buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
@@ -286,7 +360,30 @@ int ScriptFile::read_all(std::string& bytes) {
     bytes.append(buffer, static_cast<size_t>(n));
   }
   old_text_ = bytes;
+  read_ = true;
   return 0;
+}
+
+std::optional<std::string> ScriptFile::why_leave_alone() const {
+  struct stat at_path;
+  // A path that cannot be looked at now is left to the rewrite to report.
+  if (stat(name_.c_str(), &at_path) != 0) return std::nullopt;
+  if (!holds(at_path)) return std::string("another file took its place while it was read");
+  if (!same_status(at_path, read_status_)) return std::string("it was changed while it was read");
+  // An editor or upload that has cut the file and not yet written the new text.
+  if (read_status_.st_size == 0 && written_lately(read_status_)) {
+    return std::string("it is empty and was written less than ") + std::to_string(kSaveUnderWaySeconds) +
+           " seconds ago: a save may be under way";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptFile::why_leave_alone(int write_fd) const {
+  struct stat now;
+  if (fstat(write_fd, &now) != 0) return std::nullopt;
+  if (!holds(now)) return std::string("another file took its place while it was read");
+  if (!same_status(now, read_status_)) return std::string("it was changed while it was read");
+  return std::nullopt;
 }
 
 std::string ScriptFile::replacement_name(std::string_view base_name) {
@@ -295,14 +392,16 @@ std::string ScriptFile::replacement_name(std::string_view base_name) {
 
 RewriteResult ScriptFile::rewrite(std::string_view text) {
   RewriteResult result;
-  if (fd_ < 0) {
-    result.failure = "it is not open";
+  if (fd_ < 0 || !read_) {
+    result.failure = fd_ < 0 ? "it is not open" : "it was not read";
     return result;
   }
+  result.left_alone = why_leave_alone();
+  if (result.left_alone) return result;
   const FileSizeSignalIgnored size_signal_ignored(file_size_signal_caught_);
   if (writable_) {
     result.why_in_place = kCannotBeStarted;
-    result.failure = rewrite_held(text);
+    result.failure = rewrite_in_place(text, result.left_alone);
     return result;
   }
   struct stat old, at_path;
@@ -314,13 +413,14 @@ RewriteResult ScriptFile::rewrite(std::string_view text) {
   } else {
     refusal = replacement_refusal(old, at_path);
   }
-  if (!refusal) refusal = replace(text, old);
+  if (!refusal) refusal = replace(text, old, result.left_alone);
+  if (result.left_alone) return result;
   if (!refusal) {
     result.way = RewriteWay::kReplaced;
     return result;
   }
   result.why_in_place = *refusal;
-  result.failure = rewrite_in_place(text);
+  result.failure = rewrite_in_place(text, result.left_alone);
   return result;
 }
 
@@ -342,13 +442,14 @@ std::optional<std::string> ScriptFile::replacement_refusal(const struct stat& ol
   return std::nullopt;
 }
 
-std::optional<std::string> ScriptFile::replace(std::string_view text, const struct stat& old) {
+std::optional<std::string> ScriptFile::replace(std::string_view text, const struct stat& old,
+                                               std::optional<std::string>& left_alone) {
   const std::size_t slash = name_.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : name_.substr(0, slash);
   const std::string base = slash == std::string::npos ? name_ : name_.substr(slash + 1);
   const Descriptor dir(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (dir.fd < 0) return reason("its directory cannot be opened", errno);
-  const std::string temporary = replacement_name(base);
+  std::string temporary;
 
   // Unnamed until it is complete where the file system allows it.
   Descriptor file(openat(dir.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
@@ -357,10 +458,13 @@ std::optional<std::string> ScriptFile::replace(std::string_view text, const stru
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
       return reason("the directory takes no new file", errno);
     }
-    file.fd = create_named(dir.fd, temporary);
+    file.fd = create_named(dir.fd, base, temporary);
     if (file.fd < 0) return reason("the directory takes no new file", errno);
     named = true;
   }
+  // Held shared until it has taken the path, so that no other visit takes it
+  // for a leftover and removes it.
+  flock(file.fd, LOCK_SH);
   // Whatever fails from here on leaves the path as it was and no file behind.
   const auto give_up = [&](std::string why) {
     file.reset();
@@ -383,50 +487,90 @@ std::optional<std::string> ScriptFile::replace(std::string_view text, const stru
   if (!same_extended_attributes(fd_, file.fd)) {
     return give_up("the new file would not have the old file's extended attributes");
   }
-  if (!named && !link_unnamed(file.fd, dir.fd, temporary))
+  if (!named && !link_unnamed(file.fd, dir.fd, base, temporary))
     return give_up(reason("naming the new file failed", errno));
   named = true;
+  // The new text starts on its way to the disk now, as ext4 would start it
+  // within the rename of a file over another: that rename then takes no
+  // longer than the exchange below, which would not start it.
+  sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  // A reader holds the lock on from here: it does not keep a start of the script from running.
+  const Descriptor held(openat(dir.fd, temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (held.fd >= 0) flock(held.fd, LOCK_SH);
   // Closed before it takes the script's place: a start of the script is never refused.
   if (::close(std::exchange(file.fd, -1)) != 0) return give_up(reason("closing the new file failed", errno));
+  // One visit at a time puts a new file at a path of this directory: a visit
+  // that holds the lock of a file an editor has since replaced does not wait
+  // for the visits of the new one, and the exchanges of two could cross.
+  const Descriptor listing(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (listing.fd >= 0) {
+    while (flock(listing.fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  // The last look before the new file takes the path: a save since the read stands.
+  left_alone = why_leave_alone();
+  if (left_alone) return give_up(*left_alone);
   struct stat still;
   if (fstatat(dir.fd, base.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0 || !holds(still)) {
     return give_up("another file is at its path");
   }
-  if (renameat(dir.fd, temporary.c_str(), dir.fd, base.c_str()) != 0) {
-    return give_up(reason("the new file cannot take the old one's place", errno));
+  // Exchanged rather than renamed over it, so that the old file is still at
+  // hand: a save that came in the instant since the last look goes back.
+  if (renameat2(dir.fd, temporary.c_str(), dir.fd, base.c_str(), RENAME_EXCHANGE) != 0) {
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+      return give_up(reason("the new file cannot take the old one's place", errno));
+    }
+    // A file system that cannot exchange two names: the last look stands.
+    if (renameat(dir.fd, temporary.c_str(), dir.fd, base.c_str()) != 0) {
+      return give_up(reason("the new file cannot take the old one's place", errno));
+    }
+    return std::nullopt;
   }
-  return std::nullopt;
+  // A save in place that found the old file at the path just before the
+  // exchange may still be waiting to cut it, behind the exchange's hold on
+  // it: a change to the same mode waits in that same line, after it.
+  fchmod(fd_, old.st_mode & 07777);
+  struct stat swapped;
+  if (fstatat(dir.fd, temporary.c_str(), &swapped, AT_SYMLINK_NOFOLLOW) == 0 && holds(swapped) &&
+      same_text_status(swapped, read_status_)) {
+    unlinkat(dir.fd, temporary.c_str(), 0);
+    return std::nullopt;
+  }
+  if (renameat2(dir.fd, temporary.c_str(), dir.fd, base.c_str(), RENAME_EXCHANGE) != 0) {
+    // The save stays under the new file's name; the path shows this visit's text.
+    left_alone = "it was changed while it was replaced; the saved text is at " + temporary;
+    return left_alone;
+  }
+  left_alone = "it was changed while it was read";
+  return give_up(*left_alone);
 }
 
-std::optional<std::string> ScriptFile::rewrite_held(std::string_view text) {
-  // The descriptor held since the open still names the file at the path only
-  // when no one put another file there meanwhile (an editor saving it).
-  struct stat at_path;
-  if (stat(name_.c_str(), &at_path) != 0) return reason("cannot open it for writing", errno);
-  if (!holds(at_path)) {
-    return std::string("another file took its place while it was read");
-  }
-  return write_in_place(fd_, text, at_path.st_size);
-}
-
-std::optional<std::string> ScriptFile::rewrite_in_place(std::string_view text) {
+std::optional<std::string> ScriptFile::rewrite_in_place(std::string_view text,
+                                                        std::optional<std::string>& left_alone) {
   // Give up the processor first, so the few system calls below start on a
   // fresh time slice: a process put aside while it holds the write descriptor
-  // is what stretches the window in which a start would fail.
+  // is what stretches the window in which a start would fail, and one put
+  // aside between its last look and its write, the window in which a save in
+  // place would be mixed with its text.
   sched_yield();
-  const int write_fd = open_for_writing(name_);
-  if (write_fd < 0) return reason("cannot open it for writing", errno);
-  struct stat opened;
-  if (fstat(write_fd, &opened) != 0 || !holds(opened)) {
-    ::close(write_fd);
-    return std::string("another file took its place while it was read");
+  int write_fd = fd_;
+  if (!writable_) {
+    write_fd = open_for_writing(name_);
+    if (write_fd < 0) return reason("cannot open it for writing", errno);
   }
-  std::optional<std::string> failure = write_in_place(write_fd, text, opened.st_size);
-  if (::close(write_fd) != 0 && !failure) failure = reason("closing it after the write failed", errno);
+  // The last look before the first byte goes in: an editor that has cut the
+  // file since the read is writing its own text into it.
+  left_alone = why_leave_alone(write_fd);
+  std::optional<std::string> failure;
+  if (!left_alone) failure = write_in_place(write_fd, text, read_status_.st_size, left_alone);
+  if (write_fd != fd_ && ::close(write_fd) != 0 && !failure && !left_alone) {
+    failure = reason("closing it after the write failed", errno);
+  }
   return failure;
 }
 
-std::optional<std::string> ScriptFile::write_in_place(int write_fd, std::string_view text, off_t size) {
+std::optional<std::string> ScriptFile::write_in_place(int write_fd, std::string_view text, off_t size,
+                                                      std::optional<std::string>& left_alone) {
   const off_t new_size = static_cast<off_t>(text.size());
   if (new_size > size) {
     const int error = reserve_room(write_fd, new_size);
@@ -434,6 +578,14 @@ std::optional<std::string> ScriptFile::write_in_place(int write_fd, std::string_
       // An emulated reservation may have grown the file before it failed.
       restore_old_length(write_fd);
       return reason("no room for the new text", error);
+    }
+    // The reservation may wait for the disk: one more look right before the
+    // first byte. It changed the file's times itself, and an emulated one its
+    // length, so only a length of neither kind tells of a save.
+    struct stat now;
+    if (fstat(write_fd, &now) == 0 && now.st_size != size && now.st_size != new_size) {
+      left_alone = "it was changed while it was read";
+      return std::nullopt;
     }
   }
   if (!write_at_start(write_fd, text)) {
@@ -464,7 +616,7 @@ void ScriptFile::close() {
   ::close(fd_);
   fd_ = -1;
   writable_ = false;
-  locked_size_ = -1;
+  read_ = false;
 }
 
 }  // namespace tks

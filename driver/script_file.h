@@ -14,6 +14,11 @@
 // (another owner, other links, a symbolic link at the path) or the directory
 // does not allow it; a write descriptor is then held only while the new text
 // goes in.
+//
+// Editors and upload tools often save in place without any lock: they cut the
+// file and then write it. A visit therefore writes only while the file at the
+// path is still the one it read, unchanged; otherwise it leaves the file alone
+// and the save stands.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -36,7 +41,16 @@ struct RewriteResult {
   RewriteWay way = RewriteWay::kInPlace;
   std::string why_in_place;              ///< why the file was not replaced; empty when it was
   std::optional<std::string> failure{};  ///< why the rewrite failed; the old text is then as it was
+  /// Why nothing was written: someone else changed or replaced the file since
+  /// it was read, or it is empty from a save under way. Not a failure: the
+  /// file holds what that someone put there.
+  std::optional<std::string> left_alone{};
 };
+
+/// How long an empty script counts as a save under way after it was last
+/// written: a visit then leaves it empty. Once it has not been written for
+/// this long, the first visit turns it into a counter.
+inline constexpr int kSaveUnderWaySeconds = 10;
 
 class ScriptFile {
  public:
@@ -68,7 +82,11 @@ class ScriptFile {
   /// replacement where the script can be started as a program and a new file
   /// keeps its mode, owner, group, links and extended attributes and the
   /// directory allows it, else in place. Either
-  /// way a failure leaves the old text byte for byte as it was read.
+  /// way a failure leaves the old text byte for byte as it was read. Writes
+  /// nothing (`left_alone`) when the file at the path is no longer the one
+  /// read or was changed since (device, inode, size, modification and change
+  /// time), or when it was read empty and was written less than
+  /// kSaveUnderWaySeconds ago.
   RewriteResult rewrite(std::string_view text);
 
   /// Releases the lock and closes the file; idempotent.
@@ -88,26 +106,35 @@ class ScriptFile {
   void hold(const RegularFile& file, const std::string& name, bool writable);
   /// Whether `st` is the status of the held file.
   bool holds(const struct stat& st) const { return st.st_dev == held_device_ && st.st_ino == held_inode_; }
-  /// Whether the path still names the held file; notes its length under the lock when it does.
-  bool still_at_path();
+  /// Whether the path still names the held file.
+  bool still_at_path() const;
+  /// Why the file must not be written now; nullopt when it may.
+  std::optional<std::string> why_leave_alone() const;
+  /// Why the file `write_fd` must not be written now; nullopt when it may.
+  std::optional<std::string> why_leave_alone(int write_fd) const;
   bool take_lock_through_write_descriptor();
   /// Why the file must be rewritten in place; nullopt when it may be replaced.
   std::optional<std::string> replacement_refusal(const struct stat& old, const struct stat& at_path) const;
   /// Replaces the file; nullopt on success, else why it was not replaced
-  /// (the path is then untouched).
-  std::optional<std::string> replace(std::string_view text, const struct stat& old);
-  /// Rewrites in place through the descriptor held for writing since the open.
-  std::optional<std::string> rewrite_held(std::string_view text);
-  std::optional<std::string> rewrite_in_place(std::string_view text);
-  /// `size` is the file's length when it was opened for writing.
-  std::optional<std::string> write_in_place(int write_fd, std::string_view text, off_t size);
+  /// (the path is then untouched). Sets `left_alone` when the file changed.
+  std::optional<std::string> replace(std::string_view text, const struct stat& old,
+                                     std::optional<std::string>& left_alone);
+  /// Names the new file open as `fd` for the rename; false with errno set when it cannot.
+  bool name_new_file(int fd, int dir_fd, bool unnamed, const std::string& base, std::string& temporary) const;
+  /// Rewrites in place, through the descriptor held since the open when it
+  /// allows writing. Sets `left_alone` when the file changed.
+  std::optional<std::string> rewrite_in_place(std::string_view text, std::optional<std::string>& left_alone);
+  /// `size` is the file's length when it was read. Sets `left_alone` when it changed.
+  std::optional<std::string> write_in_place(int write_fd, std::string_view text, off_t size,
+                                            std::optional<std::string>& left_alone);
   void restore_old_text(int write_fd);
   void restore_old_length(int write_fd);
 
   std::string name_;       ///< the path the script was opened by
   int fd_ = -1;            ///< the descriptor that holds the lock; -1 when closed
   bool writable_ = false;  ///< fd_ is open for writing too: the script cannot be started as a program
-  off_t locked_size_ = -1;  ///< the file's length once locked; -1 when unknown
+  bool read_ = false;       ///< read_status_ is the status of the text last read
+  struct stat read_status_ {};  ///< the file's status just before the text was last read
   bool file_size_signal_caught_ = false;  ///< see the constructor
   std::string old_text_;   ///< the bytes last read, to put back when a rewrite fails half-way
   dev_t held_device_ = 0;  ///< device of the file that was opened

@@ -38,6 +38,12 @@ std::string read_file(const fs::path& path) {
   return text.str();
 }
 
+/// Dates the file's last write a minute back: left so, not in the middle of a save.
+void written_a_minute_ago(const fs::path& path) {
+  const timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - 60, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 /// Runs `body` in a child process and returns its exit status (or -1).
 template <typename Body>
 int in_child(Body body) {
@@ -175,6 +181,7 @@ TEST(ScriptFile, RewritesByReplacementOrInPlace) {
       const ScopedTempDir dir("tks-file", kReachable);
       const fs::path path = dir / "a.tks";
       write_file(path, c.old_text, fs::perms(way.mode));
+      if (c.old_text.empty()) written_a_minute_ago(path);
       if (way.second_link) fs::create_hard_link(path, dir / "link.tks");
       struct stat before;
       ASSERT_EQ(stat(path.c_str(), &before), 0);
@@ -249,30 +256,45 @@ TEST(ScriptFile, AVisitWaitingForTheLockReadsTheTextTheLastRewriteLeft) {
 }
 
 TEST(ScriptFile, ALeftOverReplacementIsRemovedAndNothingElse) {
+  // What is not ours at the usual name stays, and the replacement takes a
+  // fresh name: someone sharing a folder everyone may write in cannot turn
+  // replacement off.
   const std::string stray = ScriptFile::replacement_name("a.tks");
   EXPECT_EQ(stray, ".a.tks.tickard~");
+  const bool root = geteuid() == 0;
   const struct {
     std::string name;
     std::function<void(const fs::path&)> leave;
-    RewriteWay way;
+    bool removed;
   } cases[] = {
-      {"a visit killed halfway", [](const fs::path& at) { write_file(at, "count = "); },
-       RewriteWay::kReplaced},
-      {"a directory", [](const fs::path& at) { fs::create_directory(at); }, RewriteWay::kInPlace},
-      {"a symbolic link", [](const fs::path& at) { fs::create_symlink("a.tks", at); }, RewriteWay::kInPlace},
+      {"a visit killed halfway", [](const fs::path& at) { write_file(at, "count = "); }, true},
+      {"a directory", [](const fs::path& at) { fs::create_directory(at); }, false},
+      {"a symbolic link", [](const fs::path& at) { fs::create_symlink("a.tks", at); }, false},
       {"a file with another name",
        [](const fs::path& at) {
          write_file(at, "kept\n");
          fs::create_hard_link(at, at.parent_path() / "kept");
        },
-       RewriteWay::kInPlace},
+       false},
+      {"another user's file (when run by root) or a symbolic link",
+       [root](const fs::path& at) {
+         if (!root) {
+           fs::create_symlink("elsewhere", at);
+           return;
+         }
+         write_file(at, "kept\n");
+         ASSERT_EQ(chown(at.c_str(), 4321, 4321), 0);
+       },
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const ScopedTempDir dir("tks-file", kReachable);
+    fs::permissions(dir / "", fs::perms(01777));
     const fs::path path = dir / "a.tks";
     write_file(path, "count = 1\n", fs::perms(0755));
     c.leave(dir / stray);
+    std::vector<std::string> before = strays(dir);
     ScriptFile file;
     std::string text;
     ASSERT_EQ(file.open(path.string()), 0);
@@ -281,9 +303,10 @@ TEST(ScriptFile, ALeftOverReplacementIsRemovedAndNothingElse) {
     const RewriteResult result = file.rewrite("count = 2\n");
     file.close();
     EXPECT_EQ(result.failure, std::nullopt);
-    EXPECT_EQ(result.way, c.way) << result.why_in_place;
+    EXPECT_EQ(result.way, RewriteWay::kReplaced) << result.why_in_place;
     EXPECT_EQ(read_file(path), "count = 2\n");
-    EXPECT_EQ(fs::exists(fs::symlink_status(dir / stray)), c.way == RewriteWay::kInPlace);
+    if (c.removed) std::erase(before, stray);
+    EXPECT_EQ(strays(dir), before);
   }
 }
 
@@ -309,20 +332,69 @@ TEST(ScriptFile, NoRoomLeavesTheOldTextAsItWas) {
   EXPECT_EQ(read_file(path), old_text);
 }
 
-TEST(ScriptFile, DoesNotWriteIntoAFileThatTookItsPlace) {
-  const ScopedTempDir dir("tks-file", kReachable);
-  const fs::path path = dir / "a.tks";
-  write_file(path, "count = 1\n");
-  ScriptFile file;
-  ASSERT_EQ(file.open(path.string()), 0);
-  ASSERT_EQ(file.lock(), 0);
-  std::string text;
-  ASSERT_EQ(file.read_all(text), 0);
-  write_file(dir / "edited.tks", "count = 500\n");
-  fs::rename(dir / "edited.tks", path);
-  EXPECT_EQ(file.rewrite("count = 2\n").failure,
-            std::optional<std::string>("another file took its place while it was read"));
-  EXPECT_EQ(read_file(path), "count = 500\n");
+TEST(ScriptFile, LeavesAFileSavedSinceTheReadAlone) {
+  // An editor's save between the visit's read and its rewrite: by a new file
+  // renamed over the script, or in place (cut, then written), finished or
+  // with only the cut done. The save stands whole and the visit writes nothing.
+  const auto in_place = [](const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  };
+  const auto renamed = [](const fs::path& path, const std::string& text) {
+    write_file(path.parent_path() / "edited.tks", text, fs::status(path).permissions());
+    fs::rename(path.parent_path() / "edited.tks", path);
+  };
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&, const std::string&)> save;
+    std::string saved;
+    const char* why;
+  } saves[] = {
+      {"renamed over it", renamed, "count = 500\n", "another file took its place while it was read"},
+      {"in place, longer", in_place, "group commas\ncount = 500\n", "it was changed while it was read"},
+      {"in place, shorter", in_place, "count = 5\n", "it was changed while it was read"},
+      {"in place, only cut so far", in_place, "", "it was changed while it was read"},
+  };
+  for (const unsigned mode : {0644u, 0755u}) {
+    for (const auto& save : saves) {
+      SCOPED_TRACE(std::string(save.name) + (mode == 0755u ? ", executable" : ", not executable"));
+      const ScopedTempDir dir("tks-file", kReachable);
+      const fs::path path = dir / "a.tks";
+      write_file(path, "#!/usr/local/bin/tickard\ncount = 41\n", fs::perms(mode));
+      ScriptFile file;
+      ASSERT_EQ(file.open(path.string()), 0);
+      ASSERT_EQ(file.lock(), 0);
+      std::string text;
+      ASSERT_EQ(file.read_all(text), 0);
+      save.save(path, save.saved);
+      const RewriteResult result = file.rewrite("#!/usr/local/bin/tickard\ncount = 42\n");
+      file.close();
+      EXPECT_EQ(result.failure, std::nullopt);
+      EXPECT_EQ(result.left_alone, std::optional<std::string>(save.why));
+      EXPECT_EQ(read_file(path), save.saved);
+    }
+  }
+}
+
+TEST(ScriptFile, AnEmptyScriptBecomesACounterOnlyWhenNoSaveCanBeUnderWay) {
+  // A save that has cut the file and not yet written it looks like an empty
+  // script; one written a while ago was left empty on purpose.
+  for (const bool left_on_purpose : {false, true}) {
+    SCOPED_TRACE(left_on_purpose ? "written a minute ago" : "written just now");
+    const ScopedTempDir dir("tks-file", kReachable);
+    const fs::path path = dir / "a.tks";
+    write_file(path, "");
+    if (left_on_purpose) written_a_minute_ago(path);
+    ScriptFile file;
+    ASSERT_EQ(file.open(path.string()), 0);
+    ASSERT_EQ(file.lock(), 0);
+    std::string text;
+    ASSERT_EQ(file.read_all(text), 0);
+    const RewriteResult result = file.rewrite("count = 2\n");
+    file.close();
+    EXPECT_EQ(result.failure, std::nullopt);
+    EXPECT_EQ(result.left_alone.has_value(), !left_on_purpose);
+    EXPECT_EQ(read_file(path), left_on_purpose ? "count = 2\n" : "");
+  }
 }
 
 }  // namespace

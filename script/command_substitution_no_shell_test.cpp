@@ -13,7 +13,7 @@ TEST(CommandSubstitutionNoShell, RunsNothingAndYieldsAnEmptyText) {
   const std::filesystem::path marker =
       std::filesystem::path(::testing::TempDir()) / "tickard-no-shell-marker";
   std::filesystem::remove(marker);
-  EXPECT_EQ(command_output("touch '" + marker.string() + "'; echo 42", MapEnvironment()), "");
+  EXPECT_EQ(command_output("touch '" + marker.string() + "'; echo 42", MapEnvironment()).text, "");
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
 

@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
 
 #include "script/lexer_test_support.h"
+#include "tests/scoped_temp_dir.h"
 
 namespace tks {
 namespace {
 
 using testing::LexerRun;
 using testing::read_all;
+using testing::ScopedTempDir;
 using testing::Seen;
 
 TEST(CommandSubstitution, CleaningTurnsControlBytesToSpacesAndDropsOneTrailingSpace) {
@@ -61,9 +68,70 @@ TEST(CommandSubstitution, RunsThroughTheShellAndKeepsTheFirstBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(command_output(c.command, visit), c.expected);
+    EXPECT_EQ(command_output(c.command, visit).text, c.expected);
   }
   unsetenv("TKS_PROCESS_ONLY");
+}
+
+/// Whether the process `pid` has ended (gone, or ended and not yet waited
+/// for), given the moments a killed process takes to end.
+bool has_ended(const std::string& pid) {
+  for (int look = 0; look < 400; ++look) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return true;
+    const std::size_t close = text.rfind(')');
+    if (close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z') return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+TEST(CommandSubstitution, ACommandStillRunningAtItsLimitIsStoppedWithWhatItStarted) {
+  const ScopedTempDir dir;
+  const std::string pid_file = (dir / "pid").string();
+  const MapEnvironment visit(std::map<std::string, std::string>{{"PATH", "/usr/bin:/bin"}});
+  struct Case {
+    const char* name;
+    std::string command;
+    bool stopped;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"ends in time", "echo 42", false, "42"},
+      {"never writes", "sleep 60; echo 1", true, ""},
+      {"writes, then goes on", "echo 5; sleep 60", true, ""},
+      // Its child keeps the output open after the shell has ended.
+      {"leaves a child behind", "sleep 60 & echo $! > '" + pid_file + "'; echo 3", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(pid_file);
+    const CommandOutput output = command_output(c.command, visit, 1);
+    EXPECT_EQ(output.stopped, c.stopped);
+    EXPECT_EQ(output.text, c.text);
+    std::ifstream pid_in(pid_file);
+    std::string pid;
+    if (pid_in >> pid) {
+      EXPECT_TRUE(has_ended(pid)) << "the command's child " << pid << " still runs";
+    }
+  }
+}
+
+TEST(CommandSubstitution, TheAdminSetsTheLimitInWholeSeconds) {
+  const struct {
+    std::optional<std::string> setting;
+    int seconds;
+  } cases[] = {
+      {std::nullopt, kDefaultCommandSeconds}, {"30", 30}, {"0", kNoCommandTimeLimit},
+      {"86400", 86400},  {"86401", kDefaultCommandSeconds}, {"-1", kDefaultCommandSeconds},
+      {"", kDefaultCommandSeconds}, {" 5", kDefaultCommandSeconds}, {"5s", kDefaultCommandSeconds},
+      {"99999999999999999999", kDefaultCommandSeconds},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting.value_or("(none)"));
+    EXPECT_EQ(command_time_limit(c.setting), c.seconds);
+  }
 }
 
 TEST(CommandSubstitution, BackquotesInTheScript) {

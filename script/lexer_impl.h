@@ -60,6 +60,8 @@ struct Lexer::Impl {
   void read_bracketed_name(int close, std::string& name);
   /// Makes `text` the token's text and its numeric reading the token's value.
   int yield_value(const std::string& text);
+  /// Tells the server's log that a command ran out of time.
+  void report_stopped_command();
   /// The token of a finished word, or kDropped.
   int classify_word();
   /// Keeps a dropped word for the watch and, with -w, warns of it.

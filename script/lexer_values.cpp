@@ -84,7 +84,19 @@ int Lexer::Impl::read_command() {
     command.push_back(static_cast<char>(c));
   }
   cut_at_nul(command);
-  return yield_value(command_output(command, ctx.env));
+  const CommandOutput output = command_output(command, ctx.env, ctx.command_time_limit);
+  if (output.stopped) report_stopped_command();
+  return yield_value(output.text);
+}
+
+void Lexer::Impl::report_stopped_command() {
+  const std::string& file = ctx.position.include_name ? *ctx.position.include_name
+                            : ctx.options.script_name ? *ctx.options.script_name
+                                                      : std::string("standard input");
+  ctx.printer.write_straight(format_text(
+      "TKS Error: The command in line %u of %s ran longer than %d seconds and was stopped; the visit goes on "
+      "without its output (%s in the program's environment sets the limit).\n",
+      ctx.position.line_number, file.c_str(), ctx.command_time_limit, kCommandSecondsVariable));
 }
 
 int Lexer::Impl::yield_value(const std::string& value_text) {

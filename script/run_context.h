@@ -3,6 +3,7 @@
 // it by reference, and every test builds a fresh one.
 
 #include "script/byte_sink.h"
+#include "script/command_substitution.h"
 #include "script/cookie_jar.h"
 #include "script/environment.h"
 #include "script/printer.h"
@@ -34,6 +35,9 @@ struct RunContext {
   /// The process makes SIGXFSZ a failed write for good (a resident process
   /// does), so a rewrite of the script need not set the signal aside itself.
   bool file_size_signal_caught = false;
+  /// Seconds a command the visit waits for may run (kNoCommandTimeLimit: no
+  /// limit); the admin's setting, never a visitor's.
+  int command_time_limit = kDefaultCommandSeconds;
 };
 
 }  // namespace tks

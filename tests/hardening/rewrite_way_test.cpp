@@ -79,6 +79,15 @@ TEST(RewriteWay, ReplacedOnlyWhereNothingAboutTheFileChanges) {
          return true;
        },
        debug_line(kInPlace + "the directory takes no new file: Permission denied"), true, true},
+      // Another user's link at the replacement's usual name in a folder everyone
+      // may write in: it stays, never followed, and the new file takes a fresh name.
+      {"the usual name of the new file taken",
+       [](const fs::path& dir) {
+         fs::permissions(dir, fs::perms(01777));
+         fs::create_symlink("/nonexistent/target", dir / ".script.tks.tickard~");
+         return geteuid() != 0 || lchown((dir / ".script.tks.tickard~").c_str(), kStranger, kStranger) == 0;
+       },
+       debug_line(kReplaced), false},
   };
   for (const WayCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,7 +131,10 @@ TEST(RewriteWay, ReplacedOnlyWhereNothingAboutTheFileChanges) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
     for (const std::string& name : names) {
-      EXPECT_TRUE(name == "script.tks" || name == "target.tks" || name == "second-name") << name;
+      EXPECT_TRUE(name == "script.tks" || name == "target.tks" || name == "second-name" ||
+                  (name == ".script.tks.tickard~" &&
+                   fs::read_symlink(dir / name) == fs::path("/nonexistent/target")))
+          << name;
     }
   }
 }

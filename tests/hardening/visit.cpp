@@ -27,6 +27,10 @@ pid_t start_visit(const fs::path& dir, const std::vector<std::string>& args,
     if (const char* value = std::getenv(name)) env_text.push_back(std::string(name) + "=" + value);
   }
   env_text.insert(env_text.end(), env.begin(), env.end());
+  return start_program(dir, argv_text, env_text);
+}
+
+pid_t start_program(const fs::path& dir, std::vector<std::string> argv_text, std::vector<std::string> env_text) {
   std::vector<char*> argv, envp;
   for (std::string& a : argv_text) argv.push_back(a.data());
   for (std::string& e : env_text) envp.push_back(e.data());

@@ -24,6 +24,11 @@ std::map<std::string, std::string> visit_environment();
 pid_t start_visit(const std::filesystem::path& dir, const std::vector<std::string>& args,
                   const std::vector<std::string>& env = {});
 
+/// Starts the program `argv_text[0]` with the arguments after it and exactly
+/// the environment `env_text` in `dir`, its output thrown away. Returns its process id.
+pid_t start_program(const std::filesystem::path& dir, std::vector<std::string> argv_text,
+                    std::vector<std::string> env_text);
+
 /// Waits for `visit` and returns its raw wait status.
 int wait_for(pid_t visit);
 

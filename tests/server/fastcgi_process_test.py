@@ -257,6 +257,64 @@ class ResidentProcess(unittest.TestCase):
         self.assertIn(b"GLIBC_TUNABLES=glibc.malloc.check=0", environ)
         self.assertIn(b"glibc.malloc.tcache_count=0", environ)
 
+    def test_keeps_its_name_after_the_restart(self):
+        script = self.script("plain.tks", "#/ \"{pix}\" gif\ncount = 1\n")
+        self.assertIn(b"GIF8", self.visit(script).stdout)
+        # The restart is done once the first visit is answered.
+        self.assertIn(b"glibc.malloc.tcache_count=0", Path(f"/proc/{self.process.pid}/environ").read_bytes())
+        self.assertEqual(Path(f"/proc/{self.process.pid}/comm").read_text(), ARGS.tickard.name[:15] + "\n")
+
+    def start_copy(self, program):
+        """Starts `program`, a copy of tickard, as start() starts tickard."""
+        Path(self.socket_path).unlink(missing_ok=True)
+        listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        listener.bind(self.socket_path)
+        os.chmod(self.socket_path, 0o777)
+        listener.listen(64)
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TZ": "UTC"}
+        self.process = tks_site.start_session([str(program)], stdin=listener, stdout=self.log,
+                                              stderr=subprocess.STDOUT, cwd=program.parent, env=env)
+        listener.close()
+        self.addCleanup(self.stop, self.process)
+
+    def test_a_set_id_copy_serves_without_restarting_forever(self):
+        # The C library drops GLIBC_TUNABLES for a program that changes its ids
+        # as it starts: a restart never sees its setting.
+        if os.geteuid() != 0:
+            self.skipTest("only root can make a program that changes its ids")
+        nobody = 65534
+        for name, owner, group, mode in (("set-user-id", nobody, 0, 0o4755), ("set-group-id", 0, nobody, 0o2755)):
+            with self.subTest(name):
+                self.stop(self.process)
+                folder = self.work / name
+                folder.mkdir(mode=0o777)
+                folder.chmod(0o777)
+                program = folder / "tickard"
+                shutil.copy(ARGS.tickard, program)
+                os.chown(program, owner, group)
+                program.chmod(mode)
+                script = folder / "plain.tks"
+                script.write_text(f"#/ \"{ARGS.pix}\" gif\ncount = 1\n")
+                script.chmod(0o666)
+                self.start_copy(program)
+                answer = self.visit(script)
+                self.assertIn(b"GIF8", answer.stdout)
+                self.assertEqual(Path(f"/proc/{self.process.pid}/comm").read_text(), "tickard\n")
+                self.assertIsNone(self.process.poll(), "the process must go on serving")
+
+    def test_a_slow_command_is_stopped_at_the_process_own_limit(self):
+        # The limit is the process's own setting; a request's variable of the same name changes nothing.
+        self.stop(self.process)
+        self.start(TICKARD_COMMAND_SECONDS="1")
+        script = self.script("slow.tks", "#/ \"{pix}\" gif\ncount = `sleep 60; echo 5`\n")
+        answer = self.visit(script, TICKARD_COMMAND_SECONDS="100")
+        self.assertIn(b"GIF8", answer.stdout)
+        self.assertIn(b"ran longer than 1 seconds and was stopped", answer.stderr)
+        # Nothing came of the command: the count went on from nothing.
+        self.assertEqual(checks.stored_count(script), 1)
+        self.assertEqual(children_of(self.process.pid), [], "the command and what it started are gone")
+        self.assertIsNone(self.process.poll(), "the process must go on serving")
+
     def test_sigterm_while_waiting_ends_at_once(self):
         script = self.script("plain.tks", "#/ \"{pix}\" gif\ncount = 1\n")
         self.visit(script)
