@@ -26,6 +26,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
+import debian_servers  # noqa: E402
 import fastcgi_client as fcgi  # noqa: E402
 import tks_checks as checks  # noqa: E402
 import tks_site  # noqa: E402
@@ -52,18 +53,7 @@ def wait_for(condition, what):
 
 def children_of(pid):
     """(pid, state) of every process whose parent is `pid`."""
-    found = []
-    for entry in Path("/proc").iterdir():
-        if not entry.name.isdigit():
-            continue
-        try:
-            stat = (entry / "stat").read_text()
-        except OSError:
-            continue
-        fields = stat[stat.rindex(")") + 2:].split()
-        if int(fields[1]) == pid:
-            found.append((int(entry.name), fields[0]))
-    return found
+    return [(child, fields[0]) for child, fields in debian_servers.processes() if int(fields[1]) == pid]
 
 
 class ResidentProcess(unittest.TestCase):
