@@ -77,6 +77,20 @@ const std::vector<HostilePicture>& hostile_pictures() {
   return with_png;
 }
 
+// A visit by hand with -w of a counter of the default pictures in which `slot`
+// puts the picture file `name`, holding `bytes`, in the scratch folder.
+e2e::ProgramRun visit_with_picture(const std::string& name, const std::string& bytes, const std::string& slot) {
+  const ScopedTempDir dir;
+  write_file(dir.path() / name, bytes);
+  write_file(dir.path() / "script.tks", "#/ \"" TKS_PIX_DIR "\" gif\n" + slot + "\ncount = 10\n");
+  e2e::RunSetup visit;
+  visit.program = TICKARD_PATH;
+  visit.args = {"-l", "-w", "script.tks"};
+  visit.env = visit_environment();
+  visit.work_dir = dir.path().string();
+  return e2e::run_program(visit);
+}
+
 // Each hostile file as digit 0 and as the array the other pictures are cut from.
 TEST(HostilePictures, AreLeftOutAndTheCounterIsStillDrawn) {
   for (const HostilePicture& c : hostile_pictures()) {
@@ -84,15 +98,7 @@ TEST(HostilePictures, AreLeftOutAndTheCounterIsStillDrawn) {
     for (const std::string& slot : {"#0 \"hostile." + c.format + "\" " + c.format,
                                     "#[ \"hostile." + c.format + "\" " + c.format + "\n#0 [0, 0, 8, 8]"}) {
       SCOPED_TRACE(slot);
-      const ScopedTempDir dir;
-      write_file(dir.path() / ("hostile." + c.format), c.bytes);
-      write_file(dir.path() / "script.tks", "#/ \"" TKS_PIX_DIR "\" gif\n" + slot + "\ncount = 10\n");
-      e2e::RunSetup visit;
-      visit.program = TICKARD_PATH;
-      visit.args = {"-l", "-w", "script.tks"};
-      visit.env = visit_environment();
-      visit.work_dir = dir.path().string();
-      const e2e::ProgramRun run = e2e::run_program(visit);
+      const e2e::ProgramRun run = visit_with_picture("hostile." + c.format, c.bytes, slot);
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_TRUE(run.out.starts_with("GIF8")) << run.out.substr(0, 40);
       EXPECT_NE(run.err.find("): Failed to create "), std::string::npos) << run.err;
@@ -108,15 +114,7 @@ TEST(HostilePictures, RareKindsOfPngAreDrawn) {
     SCOPED_TRACE(c.name);
     for (const std::string& slot : {std::string("#0 \"odd.png\" png"), std::string("#[ \"odd.png\" png\n#0 [0, 0, 1, 1]")}) {
       SCOPED_TRACE(slot);
-      const ScopedTempDir dir;
-      write_file(dir.path() / "odd.png", c.bytes);
-      write_file(dir.path() / "script.tks", "#/ \"" TKS_PIX_DIR "\" gif\n" + slot + "\ncount = 10\n");
-      e2e::RunSetup visit;
-      visit.program = TICKARD_PATH;
-      visit.args = {"-l", "-w", "script.tks"};
-      visit.env = visit_environment();
-      visit.work_dir = dir.path().string();
-      const e2e::ProgramRun run = e2e::run_program(visit);
+      const e2e::ProgramRun run = visit_with_picture("odd.png", c.bytes, slot);
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_TRUE(run.out.starts_with("\x89PNG")) << run.out.substr(0, 40);
       // libpng itself may note how gd reads an interlaced file; the picture is read all the same.
