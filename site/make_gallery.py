@@ -30,7 +30,8 @@ COLOURS = [("blue", "0 160 255"), ("green", "60 200 90")]
 COMMAS = "count = 1234567\ngroup 3 commas\n"
 VERTICAL = "count = 90210\ngroup 3 commas\nvertical\n"
 
-# name, caption, options on the "#!" line, settings, form (vertical or not, density), CSS class of the figure
+# name, caption, options on the "#!" line, settings, form (vertical or not, density[, from the PNG folders]),
+# CSS class of the figure
 FORMS = [
     ("one", "one digit", "", "count = 7\n", (False, 1), ""),
     ("four", "four digits, no separator (-o)", " -o", "count = 2026\n", (False, 1), ""),
@@ -53,6 +54,13 @@ FORMS = [
     ("2x-vertical", "vertical, twice the size, shown at its own", "", VERTICAL, (True, 2), ""),
     (f"2x-{COLOURS[1][0]}", f"twice the size, colorize {COLOURS[1][1]}", "",
      f"{COMMAS}colorize {COLOURS[1][1]}\n", (False, 2), "dark"),
+] + [
+    # The PNG forms, smooth edges with alpha, on the three kinds of page a site may have.
+    (f"png-{page}", f"PNG, on a {page} page", "", COMMAS, (False, 1, True), shade)
+    for page, shade in (("light", ""), ("dark", "dark"), ("patterned", "pattern"))
+] + [
+    ("png-2x-patterned", "PNG, twice the size, on a patterned page", "", COMMAS, (False, 2, True), "pattern"),
+    ("png-vertical-dark", "PNG, vertical, on a dark page", "", VERTICAL, (True, 1, True), "dark"),
 ]
 
 PAGE_HEAD = """<!DOCTYPE html>
@@ -67,6 +75,8 @@ PAGE_HEAD = """<!DOCTYPE html>
   figure { margin: 0; padding: 0.8em; background: #fff; border: 1px solid #ccc; }
   figure.dark { background: #1f2a3c; color: #ddd; }
   figure.dark figcaption { color: #ccc; }
+  figure.pattern { background: repeating-linear-gradient(45deg, #f2e6c4 0 5px, #2f6f8f 5px 10px); }
+  figure.pattern figcaption { background: #fff; padding: 0 0.2em; }
   figcaption { font-size: 0.8em; color: #555; margin-top: 0.5em; }
   code { background: #eee; padding: 0 0.2em; }
 </style>
@@ -78,16 +88,18 @@ PAGE_HEAD = """<!DOCTYPE html>
 <code>include "/usr/local/share/tickard/pix/led/theme.tks"</code>, and may then give the theme's ink
 another colour with <code>colorize R G B</code>. Each theme also comes drawn at twice the size, in
 <code>&lt;theme&gt;/2x/</code>, for screens with two device pixels to a CSS pixel: shown at its own
-height (<code>style="height:30px"</code>) it stays sharp there. <a href="index.shtml">Back to the demo</a>.</p>
+height (<code>style="height:30px"</code>) it stays sharp there. Each theme also comes as PNG, in
+<code>&lt;theme&gt;/png/</code> (and <code>png/2x</code>, <code>png/vertical</code>): smooth edges with
+real transparency, the same on a light, a dark or a patterned page. <a href="index.shtml">Back to the demo</a>.</p>
 """
 
 
-def folder(theme, vertical, density):
-    path = theme + ("/vertical" if vertical else "")
+def folder(theme, vertical, density, png=False):
+    path = theme + ("/png" if png else "") + ("/vertical" if vertical else "")
     return path + ("/2x" if density == 2 else "")
 
 
-def size_style(theme, vertical, density):
+def size_style(theme, vertical, density, _png=False):
     """Shows a 2x counter at the size of the 1x one: its fixed side set, the other follows."""
     if density == 1:
         return ""
@@ -103,14 +115,14 @@ def main():
     page = [PAGE_HEAD]
     for theme in THEMES:
         page.append(f'<h2 id="{theme}">{theme}</h2>\n<div class="forms">\n')
-        for name, caption, options, settings, (vertical, density), shade in FORMS:
+        for name, caption, options, settings, form, shade in FORMS:
             script = scripts / f"{theme}-{name}.tks"
             script.write_text(f"#!/usr/local/bin/tickard{options}\n## The {theme} theme: {caption}.\n"
-                              f'include "{PIX}/{folder(theme, vertical, density)}/theme.tks"\n{settings}')
+                              f'include "{PIX}/{folder(theme, *form)}/theme.tks"\n{settings}')
             script.chmod(0o755)
             css = f' class="{shade}"' if shade else ""
             page.append(f'  <figure{css}><img class="counter" id="{theme}-{name}" src="counters/gallery/{script.name}"'
-                        f'{size_style(theme, vertical, density)} alt="{theme}, {caption}">'
+                        f'{size_style(theme, *form)} alt="{theme}, {caption}">'
                         f"<figcaption>{caption}</figcaption></figure>\n")
         page.append("</div>\n")
     page.append("</body>\n</html>\n")

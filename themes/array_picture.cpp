@@ -15,9 +15,17 @@ Picture array_picture(const FinishedPictures& pictures, std::vector<ArrayPlace>&
     width += gdImageSX(picture);
     height = std::max(height, gdImageSY(picture));
   }
-  Picture array(gdImageCreate(width, height));
+  const bool true_colour = gdImageTrueColor(pictures.front().get());
+  Picture array(true_colour ? gdImageCreateTrueColor(width, height) : gdImageCreate(width, height));
   if (!array) return nullptr;
-  gdImageColorTransparent(array.get(), gdImageColorAllocate(array.get(), kClear.red, kClear.green, kClear.blue));
+  if (true_colour) {
+    // Copied as they are, alpha and all, onto a clear ground.
+    gdImageAlphaBlending(array.get(), 0);
+    gdImageSaveAlpha(array.get(), 1);
+    gdImageFilledRectangle(array.get(), 0, 0, width - 1, height - 1, gdTrueColorAlpha(0, 0, 0, gdAlphaTransparent));
+  } else {
+    gdImageColorTransparent(array.get(), gdImageColorAllocate(array.get(), kClear.red, kClear.green, kClear.blue));
+  }
   for (const ArrayPlace& place : places) {
     gdImageCopy(array.get(), pictures[static_cast<std::size_t>(place.id)].get(), place.x, place.y, 0, 0,
                 place.width, place.height);

@@ -18,8 +18,9 @@ struct ArrayPlace {
   int height = 0;  ///< its picture's height
 };
 
-/// The pictures side by side in one row, in Graphic order; `places` receives
-/// their rectangles. Null when a picture is missing.
+/// The pictures side by side in one row, in Graphic order, in palette or
+/// true colour like the first; `places` receives their rectangles. Null when
+/// a picture is missing.
 Picture array_picture(const FinishedPictures& pictures, std::vector<ArrayPlace>& places);
 
 /// The script lines that cut every Graphic from the array picture at

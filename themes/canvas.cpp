@@ -165,6 +165,24 @@ Master Canvas::finish(const std::vector<Rgb>& palette) const {
   return Master(std::move(colours), std::move(ink), width_, height_, palette);
 }
 
+Master::Coverage Master::cover(int x, int y, int step, bool beneath_ink) const {
+  Coverage cover;
+  for (int dy = 0; dy < step; ++dy) {
+    for (int dx = 0; dx < step; ++dx) {
+      const bool inked = gdImageGetPixel(ink_.get(), x * step + dx, y * step + dy) == kInkIndex;
+      cover.inked += inked;
+      if (inked && !beneath_ink) continue;
+      const int c = gdImageGetTrueColorPixel(colours_.get(), x * step + dx, y * step + dy);
+      const double w = double(gdAlphaTransparent - gdTrueColorGetAlpha(c)) / gdAlphaTransparent;
+      cover.weight += w;
+      cover.red += w * gdTrueColorGetRed(c);
+      cover.green += w * gdTrueColorGetGreen(c);
+      cover.blue += w * gdTrueColorGetBlue(c);
+    }
+  }
+  return cover;
+}
+
 Picture Master::picture(int density) const {
   if (!colours_ || !ink_ || density <= 0 || kScale % density != 0) return nullptr;
   const int step = kScale / density, samples = step * step;
@@ -183,19 +201,7 @@ Picture Master::picture(int density) const {
   };
   for (int y = 0; y < height_ * density; ++y) {
     for (int x = 0; x < width_ * density; ++x) {
-      double weight = 0, red = 0, green = 0, blue = 0;
-      int inked = 0;
-      for (int dy = 0; dy < step; ++dy) {
-        for (int dx = 0; dx < step; ++dx) {
-          if (gdImageGetPixel(ink_.get(), x * step + dx, y * step + dy) == kInkIndex) ++inked;
-          const int c = gdImageGetTrueColorPixel(colours_.get(), x * step + dx, y * step + dy);
-          const double w = double(gdAlphaTransparent - gdTrueColorGetAlpha(c)) / gdAlphaTransparent;
-          weight += w;
-          red += w * gdTrueColorGetRed(c);
-          green += w * gdTrueColorGetGreen(c);
-          blue += w * gdTrueColorGetBlue(c);
-        }
-      }
+      const auto [inked, weight, red, green, blue] = cover(x, y, step, true);
       if (2 * inked >= samples) {
         gdImageSetPixel(out.get(), x, y, entry(kInkEntry));
         continue;
@@ -207,6 +213,40 @@ Picture Master::picture(int density) const {
         return distance2(a, mean) < distance2(b, mean);
       });
       gdImageSetPixel(out.get(), x, y, entry(nearest));
+    }
+  }
+  return out;
+}
+
+Picture Master::smooth_picture(int density, std::optional<Rgb> ink) const {
+  if (!colours_ || !ink_ || density <= 0 || kScale % density != 0) return nullptr;
+  const int step = kScale / density, samples = step * step;
+  Picture out(gdImageCreateTrueColor(width_ * density, height_ * density));
+  if (!out) return nullptr;
+  gdImageAlphaBlending(out.get(), 0);
+  gdImageSaveAlpha(out.get(), 1);
+  const Rgb ink_colour = ink.value_or(kInkEntry);
+  for (int y = 0; y < height_ * density; ++y) {
+    for (int x = 0; x < width_ * density; ++x) {
+      // Ink lies over the colours it was drawn on, so only the uninked samples show them.
+      const auto [inked, weight, red, green, blue] = cover(x, y, step, false);
+      const double covered = inked + weight;
+      const int alpha = static_cast<int>(std::lround(gdAlphaTransparent * (1.0 - covered / samples)));
+      if (alpha >= gdAlphaTransparent) {
+        gdImageSetPixel(out.get(), x, y, gdTrueColorAlpha(0, 0, 0, gdAlphaTransparent));
+        continue;
+      }
+      double ink_share = inked / covered;
+      if (!ink && inked > 0 && weight > 0) ink_share = 2 * inked >= samples ? 1.0 : 0.0;
+      auto mix = [&](int ink_part, double ground_sum) {
+        const double ground = weight > 0 ? ground_sum / weight : 0.0;
+        return static_cast<int>(std::lround(ink_share * ink_part + (1.0 - ink_share) * ground));
+      };
+      Rgb colour{mix(ink_colour.red, red), mix(ink_colour.green, green), mix(ink_colour.blue, blue)};
+      const bool is_ink = ink_share == 1.0;
+      if (!is_ink && (colour == kInkEntry || colour == kClear)) ++colour.blue;
+      if (is_ink && !ink) colour = kInkEntry;
+      gdImageSetPixel(out.get(), x, y, gdTrueColorAlpha(colour.red, colour.green, colour.blue, alpha));
     }
   }
   return out;

@@ -12,6 +12,7 @@
 // old ink colour along the edges.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,27 @@ class Master {
   /// kInkEntry, and the others are kClear, the transparent colour.
   Picture picture(int density) const;
 
+  /// The picture `density` (1 or 2) times its size in true colour with alpha,
+  /// every edge smooth: a pixel's alpha is how much of it is painted or inked,
+  /// its colour the mean of what is there, and what is not painted is clear.
+  /// With `ink` the ink blends in that colour with the ground it sits on. Without
+  /// it the ink is kInkEntry, ready for colorize: smooth where it meets the
+  /// clear ground, and where it meets painted ground a pixel is ink when at
+  /// least half of it is, so that no blend of the old ink is left for the new
+  /// colour to miss. No other pixel is kInkEntry or an opaque kClear.
+  Picture smooth_picture(int density, std::optional<Rgb> ink) const;
+
  private:
+  /// What the samples of one final pixel hold: how many are ink, and the
+  /// colours' summed alpha (1 for opaque) and alpha-weighted channels.
+  struct Coverage {
+    int inked = 0;
+    double weight = 0, red = 0, green = 0, blue = 0;
+  };
+  /// The `step` by `step` samples of final pixel (`x`, `y`); the colours
+  /// beneath the ink count only when `beneath_ink`.
+  Coverage cover(int x, int y, int step, bool beneath_ink) const;
+
   SharedPicture colours_, ink_;
   int width_ = 0, height_ = 0;
   std::vector<Rgb> palette_;

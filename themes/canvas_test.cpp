@@ -1,11 +1,13 @@
 // The ink stays apart from the ground it is drawn on: finished at either
 // density, a pixel is the ink's one entry, a colour of the ground, or clear,
-// never a blend of ink and ground that colorize could not reach.
+// never a blend of ink and ground that colorize could not reach. Finished
+// smooth (PNG), a pixel's alpha is how much of it is covered.
 #include "themes/canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -66,6 +68,50 @@ TEST(Canvas, GroundDrawnOverInkHidesIt) {
   int ink = 0;
   colours_of(picture.get(), ink);
   EXPECT_EQ(ink, 8 * 4);
+}
+
+TEST(Canvas, SmoothPictureCoversEachPixelByWhatIsDrawnOnIt) {
+  const Rgb ground{100, 100, 100}, ink{200, 0, 0};
+  Canvas c(4, 2);
+  c.rect(0, 0, 0.5, 1, kInk);         // half of (0, 0), on nothing
+  c.rect(1, 0, 3, 1, ground);
+  c.rect(1, 0, 1.25, 1, kInk);        // a quarter of (1, 0), on the ground
+  c.rect(2.25, 0, 3, 1, kInk);        // three quarters of (2, 0), on the ground
+  c.rect(3, 0, 4, 1, kInkEntry);      // a ground of the ink's own colour
+  c.rect(1, 1, 2, 2, kClear);         // a ground of the invisible colour
+  c.rect(2, 1, 2.5, 2, ground);       // half of (2, 1), on nothing
+  const Master master = c.finish({ground});
+  const Picture for_colorize = master.smooth_picture(1, std::nullopt);
+  const Picture in_ink = master.smooth_picture(1, ink);
+  ASSERT_TRUE(for_colorize && in_ink);
+  struct Case {
+    int x, y;
+    int for_colorize;  // gd true colour with alpha
+    int in_ink;
+  };
+  const Case cases[] = {
+      // Ink on nothing: its colour, the page showing through half of it.
+      {0, 0, gdTrueColorAlpha(0, 0, 0, 64), gdTrueColorAlpha(200, 0, 0, 64)},
+      // Ink on the ground: for colorize, whichever covers most; in its colour, the blend.
+      {1, 0, gdTrueColorAlpha(100, 100, 100, 0), gdTrueColorAlpha(125, 75, 75, 0)},
+      {2, 0, gdTrueColorAlpha(0, 0, 0, 0), gdTrueColorAlpha(175, 25, 25, 0)},
+      // No ground takes the ink's colour or the invisible one.
+      {3, 0, gdTrueColorAlpha(0, 0, 1, 0), gdTrueColorAlpha(0, 0, 1, 0)},
+      {1, 1, gdTrueColorAlpha(7, 17, 38, 0), gdTrueColorAlpha(7, 17, 38, 0)},
+      {2, 1, gdTrueColorAlpha(100, 100, 100, 64), gdTrueColorAlpha(100, 100, 100, 64)},
+      {0, 1, gdTrueColorAlpha(0, 0, 0, gdAlphaTransparent), gdTrueColorAlpha(0, 0, 0, gdAlphaTransparent)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.x) + ", " + std::to_string(k.y));
+    EXPECT_EQ(gdImageGetTrueColorPixel(for_colorize.get(), k.x, k.y), k.for_colorize);
+    EXPECT_EQ(gdImageGetTrueColorPixel(in_ink.get(), k.x, k.y), k.in_ink);
+  }
+  const Picture twice = master.smooth_picture(2, std::nullopt);
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(gdImageSX(twice.get()), 8);
+  // At twice the size the half-covered pixel is one whole pixel of ink and one clear.
+  EXPECT_EQ(gdImageGetTrueColorPixel(twice.get(), 0, 0), gdTrueColorAlpha(0, 0, 0, 0));
+  EXPECT_EQ(gdTrueColorGetAlpha(gdImageGetTrueColorPixel(twice.get(), 1, 0)), gdAlphaTransparent);
 }
 
 }  // namespace

@@ -19,13 +19,29 @@ bool save_gif(gdImagePtr picture, const fs::path& file) {
   return std::fclose(out) == 0;
 }
 
-// `picture`'s ink entry given `colour`.
-void colour_ink(gdImagePtr picture, Rgb colour) {
-  const int index = gdImageColorExact(picture, kInkEntry.red, kInkEntry.green, kInkEntry.blue);
-  if (index < 0) return;
-  picture->red[index] = colour.red;
-  picture->green[index] = colour.green;
-  picture->blue[index] = colour.blue;
+bool save_png(gdImagePtr picture, const fs::path& file) {
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (out == nullptr) return false;
+  gdImageSaveAlpha(picture, 1);
+  constexpr int kSmallest = 9;  // zlib's level: the themes are drawn once and sent on every visit
+  gdImagePngEx(picture, out, kSmallest);
+  return std::fclose(out) == 0;
+}
+
+// The palette picture, its ink entry in `ink` when one is given.
+Picture finish_gif(const Master& master, int density, std::optional<Rgb> ink) {
+  Picture picture = master.picture(density);
+  if (!picture || !ink) return picture;
+  const int index = gdImageColorExact(picture.get(), kInkEntry.red, kInkEntry.green, kInkEntry.blue);
+  if (index < 0) return picture;
+  picture->red[index] = ink->red;
+  picture->green[index] = ink->green;
+  picture->blue[index] = ink->blue;
+  return picture;
+}
+
+Picture finish_png(const Master& master, int density, std::optional<Rgb> ink) {
+  return master.smooth_picture(density, ink);
 }
 
 bool write_text(const fs::path& file, const std::string& text) {
@@ -42,12 +58,18 @@ std::string colorize_line(Rgb colour) {
 }  // namespace
 
 const OutputFormat& gif_format() {
-  static const OutputFormat format{"gif", save_gif};
+  static const OutputFormat format{"gif", "", finish_gif, save_gif};
   return format;
 }
 
-std::string theme_folder(std::string_view theme, bool column, int density) {
+const OutputFormat& png_format() {
+  static const OutputFormat format{"png", "png", finish_png, save_png};
+  return format;
+}
+
+std::string theme_folder(std::string_view theme, bool column, int density, const OutputFormat& format) {
   std::string folder(theme);
+  if (!format.folder.empty()) folder += "/" + std::string(format.folder);
   if (column) folder += "/" + std::string(kColumnFolder);
   if (density != 1) folder += "/" + std::to_string(density) + "x";
   return folder;
@@ -68,18 +90,19 @@ std::string theme_script(const Theme& theme, const std::string& array_lines, con
   return text;
 }
 
-bool write_theme_folder(const Theme& theme, const FinishedPictures& pictures, const fs::path& directory,
+bool write_theme_folder(const Theme& theme, const ThemePictures& masters, int density, const fs::path& directory,
                         const std::string& installed, const OutputFormat& format) {
   std::error_code error;
   fs::create_directories(directory / "array", error);
   if (error) return false;
   const std::string extension = "." + std::string(format.name);
+  FinishedPictures pictures;
   for (int id = 0; id < kThemePictureCount; ++id) {
-    const gdImagePtr picture = pictures[static_cast<std::size_t>(id)].get();
-    if (picture == nullptr) return false;
-    Picture own = duplicate(picture);
-    if (!own) return false;
-    colour_ink(own.get(), theme.ink);
+    const Master& master = masters[static_cast<std::size_t>(id)];
+    if (!master) return false;
+    pictures[static_cast<std::size_t>(id)] = format.finish(master, density, std::nullopt);
+    Picture own = format.finish(master, density, theme.ink);
+    if (!own || !pictures[static_cast<std::size_t>(id)]) return false;
     const std::string base(kGraphics[static_cast<std::size_t>(id)].file_base);
     if (!format.save(own.get(), directory / (base + extension))) return false;
   }

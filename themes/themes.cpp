@@ -19,12 +19,6 @@ const std::vector<Theme>& themes() {
   return list;
 }
 
-FinishedPictures finish_all(const ThemePictures& pictures, int density) {
-  FinishedPictures finished;
-  for (std::size_t id = 0; id < pictures.size(); ++id) finished[id] = pictures[id].picture(density);
-  return finished;
-}
-
 const Theme* find_theme(std::string_view name) {
   for (const Theme& theme : themes()) {
     if (theme.name == name) return &theme;

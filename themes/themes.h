@@ -19,9 +19,6 @@ using ThemePictures = std::array<Master, kThemePictureCount>;
 /// The same pictures finished at one density.
 using FinishedPictures = std::array<Picture, kThemePictureCount>;
 
-/// `pictures` finished at `density`; entries are null where a picture is.
-FinishedPictures finish_all(const ThemePictures& pictures, int density);
-
 /// One theme.
 struct Theme {
   std::string_view name;     ///< its directory under the picture set

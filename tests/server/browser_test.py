@@ -9,7 +9,9 @@ reload advances the plain counter and that the visitor counter counts the
 browser once, and keeps a screenshot of the page; then the same for every
 picture of the theme gallery, with a screenshot of its own, and the gallery
 again on a screen of two device pixels per CSS pixel, where every counter
-drawn at twice the size shows at the size of its own theme's.
+drawn at twice the size shows at the size of its own theme's; and a PNG counter
+of smooth edges on a light and on a dark page, where every pixel the browser
+shows is the counter's alpha blended over that page's colour, with no fringe.
 """
 
 import argparse
@@ -218,14 +220,14 @@ class SiteInBrowser(unittest.TestCase):
         return checks.stored_count(self.site.script(relative))
 
     def assert_pictures_decoded(self, ids=COUNTER_IDS):
-        """Every counter picture decoded, with the width and height its GIF has."""
+        """Every counter picture decoded, with the width and height its GIF or PNG has."""
         images = self.browser.run_script(IMAGES_SCRIPT)
         self.assertEqual(sorted(image["id"] for image in images), sorted(ids))
         for image in images:
             with self.subTest(counter=image["id"]):
                 self.assertTrue(image["complete"])
-                gif = self.browser.resource(image["src"])
-                width, height = checks.gif_size(gif)
+                picture = self.browser.resource(image["src"])
+                width, height = checks.picture_size(picture)
                 self.assertGreater(width, 0)
                 self.assertEqual((image["width"], image["height"]), (width, height))
 
@@ -286,6 +288,64 @@ class GalleryOnDenseScreen(SiteInBrowser):
                 self.assertEqual((shown["width"] * factor, shown["height"] * factor),
                                  (image["width"], image["height"]))
         self.browser.screenshot(ARGS.screenshot.with_name("gallery-2x.png"), full_page=True)
+
+
+# A page of one PNG counter of the plain theme (dark digits with smooth edges on a clear ground) on a
+# light and on a dark ground, each at whole pixels so that the browser copies it without resampling.
+PNG_PAGE = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>PNG counter</title></head>
+<body style="margin:0">
+<div id="light-page" style="background:rgb(250,250,246);padding:8px">
+<img class="counter" id="light" src="counters/gallery/plain-png-light.tks" style="display:block"></div>
+<div id="dark-page" style="background:rgb(31,42,60);padding:8px">
+<img class="counter" id="dark" src="counters/gallery/plain-png-dark.tks" style="display:block"></div>
+</body></html>
+"""
+PAGE_COLOURS = {"light": (250, 250, 246), "dark": (31, 42, 60)}
+# Levels one channel may stray from the exact blend: the browser's own rounding and colour handling.
+BLEND_TOLERANCE = 3
+
+# Where a picture shows on the page, in CSS pixels from the page's top left corner.
+PLACE_SCRIPT = """
+var box = document.getElementById(arguments[0]).getBoundingClientRect();
+return {x: box.left + window.scrollX, y: box.top + window.scrollY, width: box.width, height: box.height};
+"""
+
+
+class PngCounterInBrowser(SiteInBrowser):
+    """A PNG counter as the browser paints it on a light and on a dark page."""
+
+    # Screenshots in the picture's own colours, whatever the machine's display profile.
+    BROWSER_FLAGS = ("--force-color-profile=srgb",)
+
+    def test_smooth_edges_blend_with_the_page_without_fringe(self):
+        (self.site.htdocs / "png-counter.html").write_text(PNG_PAGE)
+        self.browser.open(self.server.base_url + "/png-counter.html")
+        self.assert_pictures_decoded(list(PAGE_COLOURS))
+        for page, ground in PAGE_COLOURS.items():
+            with self.subTest(page=page):
+                src = self.browser.run_script(f'return document.getElementById("{page}").currentSrc;')
+                picture = self.browser.resource(src)
+                pixels = checks.png_pixels(picture)
+                place = self.browser.run_script(PLACE_SCRIPT, page)
+                width, height = len(pixels[0]), len(pixels)
+                self.assertEqual((place["width"], place["height"]), (width, height))
+                shot = self.browser.devtools("Page.captureScreenshot", format="png", captureBeyondViewport=True,
+                                             clip={"x": place["x"], "y": place["y"], "width": width,
+                                                   "height": height, "scale": 1})["data"]
+                shown = checks.png_pixels(base64.b64decode(shot))
+                self.assertEqual((len(shown[0]), len(shown)), (width, height))
+                edges, wrong = 0, []
+                for y in range(height):
+                    for x in range(width):
+                        *colour, alpha = pixels[y][x]
+                        expected = [round((c * alpha + g * (255 - alpha)) / 255) for c, g in zip(colour, ground)]
+                        edges += 0 < alpha < 255
+                        if any(abs(s - e) > BLEND_TOLERANCE for s, e in zip(shown[y][x][:3], expected)):
+                            wrong.append(((x, y), pixels[y][x], shown[y][x][:3], expected))
+                # The digits have smooth edges, and every pixel of them is the blend, no more and no less.
+                self.assertGreater(edges, width)
+                self.assertEqual(wrong[:5], [])
 
 
 def main():

@@ -113,26 +113,29 @@ class ScratchInstall(unittest.TestCase):
             gifs.append(checks.render(tickard, script, 1234567))
         self.assertEqual(gifs[0], gifs[1])
 
-    def check_theme_folder(self, pix, variant):
-        """Checks one theme folder is complete, within its colours and has its array form; returns the sizes."""
+    def check_theme_folder(self, pix, variant, form="gif"):
+        """Checks one theme folder of pictures in `form` is complete, a GIF one within its colours,
+        and has its array form; returns the sizes."""
         folder = pix / variant
+        picture_size = checks.gif_size if form == "gif" else checks.png_size
         self.assertEqual(sorted(p.name for p in folder.iterdir() if p.is_file()),
-                         sorted([f"{name}.gif" for name in THEME_NAMES] + ["theme.tks"]))
-        pictures = {name: (folder / f"{name}.gif").read_bytes() for name in THEME_NAMES}
-        sizes = {name: checks.gif_size(data) for name, data in pictures.items()}
+                         sorted([f"{name}.{form}" for name in THEME_NAMES] + ["theme.tks"]))
+        pictures = {name: (folder / f"{name}.{form}").read_bytes() for name in THEME_NAMES}
+        sizes = {name: picture_size(data) for name, data in pictures.items()}
         self.assertTrue(all(width > 0 and height > 0 for width, height in sizes.values()), sizes)
-        colours = set().union(*(gif_colours(data) for data in pictures.values()))
-        self.assertLessEqual(len(colours) + 1, COLOUR_BUDGET)  # and the invisible colour itself
-        near = [c for c in colours if sum((a - b) ** 2 for a, b in zip(c, INVISIBLE)) < NEAR_INVISIBLE ** 2]
-        self.assertEqual(near, [])
+        if form == "gif":
+            colours = set().union(*(gif_colours(data) for data in pictures.values()))
+            self.assertLessEqual(len(colours) + 1, COLOUR_BUDGET)  # and the invisible colour itself
+            near = [c for c in colours if sum((a - b) ** 2 for a, b in zip(c, INVISIBLE)) < NEAR_INVISIBLE ** 2]
+            self.assertEqual(near, [])
         # The array form: one picture and the rectangles that cut every picture from it.
         script = (folder / "array" / "array.tks").read_text()
         # Installing points the scripts at the installed pictures.
-        self.assertIn(f'#[ "{pix}/{variant}/array/array.gif" gif\n', script)
-        self.assertIn(f'#/ "{pix}/{variant}" gif\n', (folder / "theme.tks").read_text())
+        self.assertIn(f'#[ "{pix}/{variant}/array/array.{form}" {form}\n', script)
+        self.assertIn(f'#/ "{pix}/{variant}" {form}\n', (folder / "theme.tks").read_text())
         rectangles = re.findall(r"^#(.) \[(\d+), (\d+), (\d+), (\d+)\]$", script, re.M)
         self.assertEqual([r[0] for r in rectangles], list("0123456789-%^@<>~;,:."))
-        width, height = checks.gif_size((folder / "array" / "array.gif").read_bytes())
+        width, height = picture_size((folder / "array" / f"array.{form}").read_bytes())
         for (_, x, y, w, h), name in zip(rectangles, THEME_NAMES):
             self.assertEqual((int(w), int(h)), sizes[name], name)
             self.assertLessEqual(int(x) + int(w), width)
@@ -146,18 +149,39 @@ class ScratchInstall(unittest.TestCase):
         for theme in themes:
             # The theme and its variant for a vertical counter, whose pictures are all one width,
             # each also at twice the size.
-            for variant in (theme, f"{theme}/vertical", f"{theme}/2x", f"{theme}/vertical/2x"):
-                with self.subTest(theme=variant):
-                    sizes = self.check_theme_folder(pix, variant)
-                    if "/vertical" in variant:
-                        self.assertEqual(len({width for width, _ in sizes.values()}), 1, sizes)
-                    else:
-                        self.assertEqual(len({height for _, height in sizes.values()}), 1, sizes)
+            # The same four in PNG below <theme>/png, drawn from the same masters at the same sizes.
+            for form, base in (("gif", theme), ("png", f"{theme}/png")):
+                for variant in ("", "/vertical", "/2x", "/vertical/2x"):
+                    with self.subTest(theme=base + variant):
+                        sizes = self.check_theme_folder(pix, base + variant, form)
+                        if "/vertical" in variant:
+                            self.assertEqual(len({width for width, _ in sizes.values()}), 1, sizes)
+                        else:
+                            self.assertEqual(len({height for _, height in sizes.values()}), 1, sizes)
+                        if form == "png":
+                            self.assertEqual(sizes, self.check_theme_folder(pix, theme + variant))
         # The directory itself holds one of the themes, and no picture that would sit behind every counter.
         flat = {name: (pix / f"{name}.gif").read_bytes() for name in THEME_NAMES}
         self.assertTrue(any(all((pix / t / f"{n}.gif").read_bytes() == flat[n] for n in THEME_NAMES)
                             for t in themes))
         self.assertFalse((pix / "bkg.gif").exists() or (pix / "tile.gif").exists())
+
+    def test_png_themes_answer_png(self):
+        # A counter of a PNG theme answers image/png; its 2x form is exactly twice the size.
+        pix = self.prefix / "share" / "tickard" / "pix"
+        tickard = self.prefix / "bin" / "tickard"
+        script = self.prefix.parent / "install-png.tks"
+        for theme in ("flip", "plain"):
+            sizes = []
+            for folder in (f"{theme}/png", f"{theme}/png/2x"):
+                with self.subTest(folder=folder):
+                    script.write_text(f'include "{pix}/{folder}/theme.tks"\ncount = 0\n')
+                    run = checks.run_tickard(tickard, "-n", 1234567, script)
+                    self.assertEqual(run.returncode, 0, run.stderr)
+                    head, _, body = run.stdout.partition(b"\n\n")
+                    self.assertIn(b"image/png", head.lower())
+                    sizes.append(checks.png_size(body))
+            self.assertEqual(sizes[1], (2 * sizes[0][0], 2 * sizes[0][1]))
 
     def test_examples_in_share(self):
         examples = files_below(REPO / "examples")

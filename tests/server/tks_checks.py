@@ -1,11 +1,12 @@
 """What the web-server tests need besides the server: HTTP requests, the built
-tickard run by hand, and a look into scripts and GIF pictures."""
+tickard run by hand, and a look into scripts and GIF and PNG pictures."""
 
 import http.client
 import re
 import struct
 import subprocess
 import threading
+import zlib
 from pathlib import Path
 
 # The count line of a rewritten script: "count = 42", "signed count = -3", "unsigned count = 42".
@@ -92,6 +93,76 @@ def gif_size(data):
     if data[:6] not in (b"GIF87a", b"GIF89a"):
         raise AssertionError(f"not a GIF picture: {data[:16]!r}")
     return struct.unpack("<HH", data[6:10])
+
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def png_size(data):
+    """(width, height) of a PNG picture, from its header chunk."""
+    if data[:8] != PNG_SIGNATURE or data[12:16] != b"IHDR":
+        raise AssertionError(f"not a PNG picture: {data[:16]!r}")
+    return struct.unpack(">II", data[16:24])
+
+
+def picture_size(data):
+    """(width, height) of a GIF or PNG picture."""
+    return png_size(data) if data[:8] == PNG_SIGNATURE else gif_size(data)
+
+
+def png_pixels(data):
+    """The pixels of an 8-bit, not interlaced PNG (grey, RGB, palette or with alpha), row by row, each
+    (red, green, blue, alpha) with alpha 0..255."""
+    width, height = png_size(data)
+    depth, kind, interlace = data[24], data[25], data[28]
+    if depth != 8 or interlace != 0 or kind not in (0, 2, 3, 4, 6):
+        raise AssertionError(f"PNG form not read here: depth {depth}, colour type {kind}, interlace {interlace}")
+    chunks, palette, alphas, at = [], [], b"", 8
+    while at < len(data):
+        length, name = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if name == b"IDAT":
+            chunks.append(body)
+        elif name == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, length, 3)]
+        elif name == b"tRNS":
+            alphas = body
+        at += 12 + length
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[kind]
+    raw, stride = zlib.decompress(b"".join(chunks)), width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind_of_filter, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            if kind_of_filter == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind_of_filter == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind_of_filter == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind_of_filter == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
+        previous = line
+        row = []
+        for x in range(width):
+            v = line[x * channels:(x + 1) * channels]
+            if kind == 0:
+                row.append((v[0], v[0], v[0], 255))
+            elif kind == 2:
+                row.append((v[0], v[1], v[2], 255))
+            elif kind == 3:
+                row.append(palette[v[0]] + (alphas[v[0]] if v[0] < len(alphas) else 255,))
+            elif kind == 4:
+                row.append((v[0], v[0], v[0], v[1]))
+            else:
+                row.append(tuple(v))
+        rows.append(row)
+    return rows
 
 
 def visit_all_at_once(port, path, visits):
