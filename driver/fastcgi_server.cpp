@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 #include "script/byte_sink.h"
 #include "script/environment.h"
 #include "script/printer.h"
+#include "script/whole_seconds.h"
 
 namespace tks {
 
@@ -151,12 +151,7 @@ std::int64_t picture_recheck_seconds() {
   const char* setting = getenv(kPictureRecheckVariable);
   if (setting == nullptr) return kPictureRecheckSeconds;
   const std::string_view text(setting);
-  std::int64_t seconds = -1;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (error == std::errc() && end == text.data() + text.size() && seconds >= 0 &&
-      seconds <= kMostPictureRecheckSeconds) {
-    return seconds;
-  }
+  if (const std::optional<std::int64_t> seconds = read_whole_seconds(text, kMostPictureRecheckSeconds)) return *seconds;
   const std::string warning = std::string("TKS Warning: Ignoring ") + kPictureRecheckVariable + "=`" +
                               visible_text(text) + "': not a whole number of seconds from 0 to " +
                               std::to_string(kMostPictureRecheckSeconds) + "; pictures are looked at again after " +

@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 
 #include "script/shell_command.h"
+#include "script/whole_seconds.h"
 
 namespace tks {
 
@@ -96,14 +96,9 @@ class Deadline {
 }  // namespace
 
 int command_time_limit(const std::optional<std::string>& setting) {
-  if (!setting || setting->empty()) return kDefaultCommandSeconds;
-  int seconds = 0;
-  const char* end = setting->data() + setting->size();
-  const auto [stop, error] = std::from_chars(setting->data(), end, seconds);
-  if (error != std::errc() || stop != end || seconds < 0 || seconds > kLongestCommandSeconds) {
-    return kDefaultCommandSeconds;
-  }
-  return seconds;
+  if (!setting) return kDefaultCommandSeconds;
+  const std::optional<std::int64_t> seconds = read_whole_seconds(*setting, kLongestCommandSeconds);
+  return seconds ? static_cast<int>(*seconds) : kDefaultCommandSeconds;
 }
 
 std::string clean_command_output(std::string raw) {
