@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "tests/e2e_case.h"
 #include "tests/program_run.h"
@@ -21,13 +20,6 @@ namespace fs = std::filesystem;
 constexpr int kProcesses = 8;
 constexpr int kVisitsEach = 100;
 constexpr long kStartCount = 1000;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 /// One visitor after another, `kVisitsEach` times; exits with the number of
 /// visits that did not end with status 0 and silent standard error.

@@ -28,13 +28,6 @@ namespace fs = std::filesystem;
 /// How long a file that a background command writes is waited for.
 constexpr int kFileWaitMs = 20000;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 /// The stamp tickard writes for a visit at `t` with TZ=UTC.
 std::string stamp_line(long t) {
   const std::time_t when = t;
@@ -191,6 +184,14 @@ bool is_web_visit(const E2eCase& c) {
 }
 
 }  // namespace
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 
 std::string expand(const std::string& text, long now, const std::string& dir) {
   std::string out = text;

@@ -11,6 +11,7 @@
 //   {date:SECONDS}  the HTTP date of the run's time plus SECONDS, as picture headers write it
 //   {year}          the run's year in UTC
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ void run_case(const E2eCase& c);
 
 /// Fills in the placeholders of `text` for a run at `now` in `dir`.
 std::string expand(const std::string& text, long now, const std::string& dir);
+
+/// The whole content of the file at `path` (empty when it cannot be read).
+std::string read_file(const std::filesystem::path& path);
 
 /// The environment every run starts from: PATH, TZ=UTC, then the case's own.
 std::map<std::string, std::string> base_environment(const std::map<std::string, std::string>& extra);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/fastcgi_run.h"
+#include "tests/e2e_case.h"
 #include "tests/program_run.h"
 #include "tests/scoped_temp_dir.h"
 
@@ -124,13 +125,6 @@ const std::vector<Form>& forms() {
        true},
   };
   return all;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 /// The script of `kind` with the count 41, executable, alone in a fresh folder.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e_case.h"
 #include "tests/program_run.h"
 #include "tests/scoped_temp_dir.h"
 
@@ -101,13 +102,6 @@ std::string replace_all(std::string text, const std::string& from, const std::st
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 /// The message cells (first column) of the README's Troubleshooting table.
